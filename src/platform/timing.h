@@ -1,0 +1,45 @@
+// Delays, the counted pauses of the protocol, and the PC clock.
+// Nothing spins: every wait is a sleep. Tests install a FakeTime.
+#pragma once
+
+#include <cstdint>
+
+namespace tim {
+
+struct ClockTime {
+    int hour = 0, minute = 0, second = 0;
+    int weekday = 0;  // 0 = Sunday ... 6 = Saturday
+};
+
+class TimeSource {
+public:
+    virtual ~TimeSource() = default;
+    virtual void sleep_us(std::uint64_t us) = 0;
+    virtual ClockTime now() = 0;          // local time of day and weekday
+    virtual std::uint64_t monotonic_us() = 0;
+};
+
+// Installs a time source (not owned); nullptr returns to the real clock.
+void set_time_source(TimeSource* source);
+
+void delay_ms(unsigned ms);         // paints the screen first, then sleeps
+void sleep_us(std::uint64_t us);    // a bare sleep (protocol pauses)
+ClockTime now();
+std::uint64_t monotonic_us();
+
+// A clock for tests: sleeping only advances virtual time.
+class FakeTime : public TimeSource {
+public:
+    void sleep_us(std::uint64_t us) override {
+        slept_us += us;
+        clock_us += us;
+    }
+    ClockTime now() override { return time_of_day; }
+    std::uint64_t monotonic_us() override { return clock_us; }
+
+    ClockTime time_of_day{};
+    std::uint64_t slept_us = 0;
+    std::uint64_t clock_us = 0;
+};
+
+}  // namespace tim
