@@ -1,0 +1,3 @@
+pager_test(platform_console_tests none LAYERS platform SOURCES
+  console_test.cpp
+)
