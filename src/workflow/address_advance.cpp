@@ -1,0 +1,36 @@
+#include "workflow/address_advance.h"
+
+std::uint16_t normalize_marks(std::uint16_t repeat_bits)
+{
+    const bool first = (repeat_bits & 0x01) != 0;
+    const bool second = (repeat_bits & 0x02) != 0;
+    if (first && second) return 0x3F;
+    if (second) return 0x3E;  // addresses 3 to 6 follow address 2
+    if (first) return 0x01;
+    return 0;
+}
+
+int increment_addrs(int /*eighth*/, pgm_info* pinfo)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (pinfo->ids[i] == 0) continue;  // an empty slot stays empty
+        const bool marked = ((pinfo->repeat_bits >> i) & 1) != 0;
+        if (pinfo->inc_value == 1) {
+            if (!marked) pinfo->ids[i] += 1;  // with step 1 a mark means "repeat"
+        } else if (marked) {
+            pinfo->ids[i] += pinfo->inc_value;
+        }
+    }
+    return 1;
+}
+
+int first_unusable_address(const pgm_info* pinfo)
+{
+    for (int i = 0; i < 6; ++i) {
+        const std::int32_t id = pinfo->ids[i];
+        if (id == 0) continue;
+        if (id < min_cap_code || id > max_cap_code) return i;
+        if (id >= first_test_code && id <= last_test_code) return i;
+    }
+    return -1;
+}

@@ -1,0 +1,36 @@
+// The batch settings and the advance of the addresses from one pager of a
+// batch to the next. Plain data and arithmetic; nothing here touches the
+// image, the screen or the line.
+#pragma once
+
+#include <cstdint>
+
+// The batch settings of one write dialogue.
+struct pgm_info {
+    std::int16_t num_pgrs = 1;      // number of pagers to program
+    std::int16_t inc_value = 1;     // address step: 0, 1 or 8
+    std::uint16_t repeat_bits = 0;  // bit i (0..5) marks address i + 1
+    std::int32_t ids[6] = {};       // address the next pager gets; 0 = no address
+};
+
+// Valid cap codes and the reserved test codes no pager may be given.
+inline constexpr std::int32_t min_cap_code = 8;
+inline constexpr std::int32_t max_cap_code = 2097151;
+inline constexpr std::int32_t first_test_code = 2018536;
+inline constexpr std::int32_t last_test_code = 2018543;
+// A decoded address at or above this value is an empty slot.
+inline constexpr std::uint32_t no_address = 4194296;
+
+// Marks on addresses 1 and 2 only, spread so that addresses 3 to 6 follow
+// address 2: both -> 0x3F, address 2 alone -> 0x3E, address 1 alone -> 0x01.
+std::uint16_t normalize_marks(std::uint16_t repeat_bits);
+
+// Advances the ids of pinfo by one pager. `eighth` (a pager counter) has no
+// effect. Step 1 adds 1 to unmarked addresses, any other step adds the step to
+// marked ones; empty slots (0) never change. Returns 1.
+int increment_addrs(int eighth, pgm_info* pinfo);
+
+// The first address of pinfo (0-based slot, or -1 when all are fine) that no
+// pager may be given: outside 8..2097151 or one of the reserved test codes.
+int first_unusable_address(const pgm_info* pinfo);
+

@@ -1,0 +1,3 @@
+list(APPEND LAYER_SOURCES
+  address_advance.cpp
+)

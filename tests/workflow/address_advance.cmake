@@ -1,0 +1,3 @@
+pager_test(workflow_address_advance_tests none LAYERS workflow SOURCES
+  address_advance_test.cpp
+)
