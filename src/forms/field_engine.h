@@ -9,6 +9,8 @@
 // so that a typed "<" or "H" is never taken for F2 or Up.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 
 // "The field filled up"; the low byte is the last character typed.
@@ -30,8 +32,23 @@ using text_store_fn = int (*)();
 using toggle_read_fn = int (*)();
 using toggle_store_fn = int (*)(int);
 
-// A toggle field's option labels, all of one width.
-using LabelTable = std::span<const char* const>;
+// A toggle field's option labels (all of one width) with their number, so
+// that a code outside the table is never looked up. Made from an array, a
+// span, or a pointer with its count: LabelTable{secondary, secondary_count}.
+struct LabelTable {
+    const char* const* labels = nullptr;
+    int count = 0;
+
+    constexpr LabelTable(const char* const* first, int n) : labels(first), count(n) {}
+    template <std::size_t N>
+    constexpr LabelTable(const char* const (&table)[N])  // NOLINT: implicit by design
+        : labels(table), count(static_cast<int>(N)) {}
+    template <std::size_t N>
+    constexpr LabelTable(const std::array<const char*, N>& table)  // NOLINT: implicit by design
+        : labels(table.data()), count(static_cast<int>(N)) {}
+    constexpr LabelTable(std::span<const char* const> table)  // NOLINT: implicit by design
+        : labels(table.data()), count(static_cast<int>(table.size())) {}
+};
 
 // Reads one entry into `input` (at least fwidth + 1 bytes, fwidth <= 79)
 // without storing it. Returns 13/27, a navigation or function key's scan
