@@ -11,7 +11,7 @@
 // zeros, or "-------" when it is 4194296 or more (no address set).
 void print_ids(int bkgnd, int frgnd, int x, int y, std::uint32_t id);
 // Redraws page 1's six addresses and four subaddress letters in the form colours.
-void update_ids(label_table toggle_ary);
+void update_ids(LabelTable toggle_ary);
 
 // Primary and secondary option alert: force the dependent settings, then store.
 int set_nordn(int i);

@@ -4,8 +4,7 @@
 // a toggle field can print one label over another and erase it completely.
 #pragma once
 
-// A label table as the field editors and the field engine take it.
-using label_table = const char* const*;
+#include "forms/field_engine.h"  // LabelTable
 
 extern const char* const subaddr[4];
 extern const char* const datatype[5];
@@ -29,16 +28,8 @@ extern const char* const rngind[5];
 // "Secondary 13" can only come from a pager or a file), 11 in alphaedit.
 extern const char* const secondary[];
 extern const int secondary_count;
+// The secondary table with its length, as the toggles take it.
+LabelTable secondary_labels();
 
 // alphaedit only: "off", "on " (kept with the other tables, no page shows it).
 extern const char* const offon[2];
-
-// Number of labels of a table and the common width of its labels.
-struct label_table_info {
-    const char* name;
-    label_table labels;
-    int count;
-};
-// Every table of this program (for checks and for the configuration writer's
-// tests); ends with an entry whose labels are null.
-extern const label_table_info all_label_tables[];
