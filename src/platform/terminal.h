@@ -1,7 +1,20 @@
 // The terminal backend: paints the console with ncursesw and turns terminal
 // keys into DOS key codes. The only module that knows about ncurses.
+//
+// While started:
+// - the console is painted (only the cells that changed) before every key
+//   wait and every delay, CP437 drawn as Unicode, 16 foreground and 8
+//   background colours, blink; the bell rings the terminal's bell;
+// - a terminal smaller than 80 x 25 shows a notice instead and the program
+//   waits (without using the CPU) until it is large enough again;
+// - SIGINT, SIGTERM and SIGHUP only note the signal. The key wait and the
+//   delays notice it and call the interrupt handler (see below), so a signal
+//   never leaves the terminal in raw mode, whatever screen is up.
+// - the terminal is also given back on a normal exit (atexit) and on a fatal
+//   error (std::terminate).
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 namespace term {
@@ -9,6 +22,7 @@ namespace term {
 // Takes over the terminal (installs the display and the key source). Returns
 // an empty string on success, else a message saying why it cannot run (not a
 // terminal, unknown TERM, ...); the terminal is left untouched then.
+// Callable again after stop() (for instance when an overlay failed).
 std::string start();
 
 // Gives the terminal back in a sane state. Safe to call more than once and
@@ -16,5 +30,24 @@ std::string start();
 void stop();
 
 bool active();
+
+// What happens when SIGINT, SIGTERM or SIGHUP arrived. The handler runs in
+// normal program context (never inside the signal handler), from the key wait
+// or a delay, after the terminal has been given back. The default handler
+// ends the program with exit status 128 + signal (130 for SIGINT, 143 for
+// SIGTERM, 129 for SIGHUP). A program that prefers to unwind installs
+// throw_interrupted and catches term::Interrupted in main. If a handler
+// returns, the default one runs.
+using InterruptHandler = void (*)(int signal);
+void set_interrupt_handler(InterruptHandler handler);  // nullptr: the default
+
+struct Interrupted : std::runtime_error {
+    explicit Interrupted(int sig) : std::runtime_error("interrupted by a signal"), signal(sig) {}
+    int signal;
+    int exit_status() const { return 128 + signal; }
+};
+
+// A ready-made handler: throws Interrupted(signal).
+[[noreturn]] void throw_interrupted(int signal);
 
 }  // namespace term
