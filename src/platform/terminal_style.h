@@ -13,7 +13,7 @@ namespace term_style {
 // in bit 7. Colours in DOS order (0 black, 1 blue, 2 green, 3 cyan, 4 red,
 // 5 magenta, 6 brown, 7 light grey, 8-15 their bright forms).
 struct Style {
-    int pair = 0;      // colour pair number to use (0: the default pair)
+    int pair = 0;      // colour pair index; light grey on black is 0
     int fg = 7;        // curses colour number of the foreground
     int bg = 0;        // curses colour number of the background
     bool bold = false; // bright foreground on a terminal with fewer than 16 colours
@@ -24,10 +24,10 @@ struct Style {
 int curses_colour(int dos_colour);
 
 // The style of an attribute on a terminal with `colours` colours. Pair
-// numbers are chosen so that light grey on black is pair 0 and every pair
-// fits in 0..63 (8 colours) or 0..127 (16 or more colours).
+// indexes are chosen so that light grey on black is 0 and every index fits
+// in 0..63 (8 colours) or 0..127 (16 or more colours).
 Style style_for(std::uint8_t attribute, int colours);
-// How many colour pairs style_for() may use (one more than the highest).
+// How many pair indexes style_for() may use (one more than the highest).
 int pairs_needed(int colours);
 
 // The console needs this many cells.

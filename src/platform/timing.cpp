@@ -1,18 +1,24 @@
 #include "platform/timing.h"
 
 #include "platform/display.h"
+#include "platform/interrupts.h"
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 namespace tim {
 namespace {
 
 class RealTime : public TimeSource {
 public:
+    // A signal that asks the program to end cuts the sleep short; any other
+    // interruption only resumes it for the rest of the time.
     void sleep_us(std::uint64_t us) override {
-        std::this_thread::sleep_for(std::chrono::microseconds(us));
+        intr::check();
+        timespec left{static_cast<std::time_t>(us / 1000000U),
+                      static_cast<long>((us % 1000000U) * 1000U)};
+        while (::nanosleep(&left, &left) != 0 && errno == EINTR) intr::check();
     }
     ClockTime now() override {
         const std::time_t t = std::time(nullptr);

@@ -1,0 +1,9 @@
+# The ncursesw backend, the signals it watches and the program overlay.
+list(APPEND LAYER_SOURCES
+  cp437.cpp
+  interrupts.cpp
+  overlay.cpp
+  terminal.cpp
+  terminal_keys.cpp
+  terminal_style.cpp
+)
