@@ -1,0 +1,106 @@
+#include "forms/fields_common.h"
+
+#include <cstring>
+
+#include "forms/help_texts.h"
+#include "platform/console.h"
+#include "tui/system_settings.h"
+
+bool ends_page(int key) {
+    using namespace page_keys;
+    return key == next_page || key == prev_page || key == esc || key == f2 || key == f3 ||
+           key == f4;
+}
+
+bool abandons_field(int key) {
+    using namespace page_keys;
+    return key == esc || key == f2 || key == f3;
+}
+
+bool abandons_dialogue(int key) { return abandons_field(key) || key == page_keys::f4; }
+
+void select_form_window() {
+    con::window(2, 4, 79, 14);
+    use_form_colours();
+}
+
+void use_form_colours() {
+    con::textcolor(colors[4]);
+    con::textbackground(colors[5]);
+}
+
+void use_reversed_colours() {
+    con::textcolor(colors[5]);
+    con::textbackground(colors[4]);
+}
+
+void show_label(int x, int y, LabelTable table, int value) {
+    con::gotoxy(x, y);
+    if (table.labels == nullptr || table.count <= 0) return;
+    if (value >= 1 && value <= table.count) {
+        con::cputs(table.labels[value - 1]);
+        return;
+    }
+    const int width = static_cast<int>(std::strlen(table.labels[0]));
+    con::cprintf("%*s", width, "");
+}
+
+void show_text(int x, int y, const char* text, int width) {
+    con::gotoxy(x, y);
+    con::cprintf("%-*.*s", width, width, text);
+}
+
+page_field toggle_field(int x, int y, LabelTable labels, int options, toggle_read_fn read,
+                        toggle_store_fn store, int store_offset) {
+    page_field f;
+    f.x = x;
+    f.y = y;
+    f.labels = labels;
+    f.options = options;
+    f.read = read;
+    f.store = store;
+    f.store_offset = store_offset;
+    return f;
+}
+
+page_field text_field(int x, int y, char* text, int width, text_store_fn store, int kind) {
+    page_field f;
+    f.x = x;
+    f.y = y;
+    f.text = text;
+    f.width = width;
+    f.text_store = store;
+    f.kind = kind;
+    return f;
+}
+
+void draw_field(const page_field& field) {
+    use_form_colours();
+    if (field.text != nullptr)
+        show_text(field.x, field.y, field.text, field.width);
+    else
+        show_label(field.x, field.y, field.labels, field.read());
+}
+
+int edit_field(const page_field& field, int* rdwrt) {
+    if (field.text != nullptr)
+        return go_field_str(field.x, field.y, field.width, rdwrt, field.text, field.text_store,
+                            field.kind, 0);
+    return godo_toggle(field.x, field.y, field.labels, rdwrt, field.options, field.read, 1,
+                       field.store, field.store_offset);
+}
+
+int run_page(int page, int* rdwrt, const page_field* fields, int count, key_conversion convert) {
+    select_form_window();
+    for (int i = 0; i < count; ++i) draw_field(fields[i]);
+    int field = 0;
+    int key = 0;
+    while (!ends_page(key)) {
+        mess_area(page, field);
+        use_form_colours();
+        key = edit_field(fields[field], rdwrt);
+        if (convert != nullptr) convert(field, &key);
+        field = inc_field1(field, &key, count - 1);
+    }
+    return key;
+}
