@@ -1,0 +1,4 @@
+list(APPEND LAYER_SOURCES
+  pager_image.cpp
+  model.cpp
+)
