@@ -71,7 +71,8 @@ int inc_field1(int field, int* key, int max);
 // Edits the toggle field at (x, y): shows toggle[fcn_rd() - rd_ofst], lets
 // Space cycle through the first num_opt labels, then stores through
 // fcn_wrt(index + wrt_ofst) whatever key ended it (error 4 on failure).
-// An index outside the table shows blanks; Space then starts at the first label.
+// An index outside the table shows blanks and is not stored back; Space
+// then starts at the first label.
 int godo_toggle(int x, int y, LabelTable toggle, int* rdwrt, int num_opt, toggle_read_fn fcn_rd,
                 int rd_ofst, toggle_store_fn fcn_wrt, int wrt_ofst);
 

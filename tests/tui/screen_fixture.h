@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -73,6 +74,34 @@ protected:
         EXPECT_EQ(a.cury, b.cury);
     }
 
+    // Keeps a copy of the screen as it was at every key read, so a test can
+    // look at what a pop-up or a field showed while it waited.
+    struct RecordingKeys : kbd::KeySource {
+        kbd::ScriptedKeys* inner = nullptr;
+        std::vector<Screen> seen;
+        int read_byte() override {
+            seen.push_back(snapshot());
+            return inner->read_byte();
+        }
+        bool key_waiting() override { return inner->key_waiting(); }
+    };
+    void record_screens() {
+        recorder.inner = &keys;
+        kbd::set_key_source(&recorder);
+    }
+    // Text of the screen at key read number `read` (0-based).
+    std::string seen_text(std::size_t read, int col, int row, int len) const {
+        std::string s;
+        const Screen& sc = recorder.seen.at(read);
+        for (int c = col; c < col + len; ++c)
+            s += static_cast<char>(sc[static_cast<std::size_t>((row - 1) * con::screen_width + c - 1)].ch);
+        return s;
+    }
+    con::Cell seen_cell(std::size_t read, int col, int row) const {
+        return recorder.seen.at(read)[static_cast<std::size_t>((row - 1) * con::screen_width + col - 1)];
+    }
+
     kbd::ScriptedKeys keys;
     tim::FakeTime clock;
+    RecordingKeys recorder;
 };
