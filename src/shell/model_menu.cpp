@@ -1,0 +1,63 @@
+#include "shell/model_menu.h"
+
+#include "forms/field_engine.h"
+#include "image/model.h"
+#include "platform/console.h"
+#include "platform/timing.h"
+#include "tui/system_settings.h"
+#include "tui/text_windows.h"
+
+namespace {
+
+void put_text(int x, int y, const char* text) {
+    con::gotoxy(x, y);
+    con::cputs(text);
+}
+
+void draw_menu(const ProgramFamily& family) {
+    con::window(1, 1, con::screen_width, con::screen_height);
+    con::clrscr();
+    pop_window(1, 1, 80, 25, 0, colors[0], colors[1], colors[1]);
+    con::window(1, 1, 79, 24);
+    horz_line(2, 79, 3);
+    cap_mid_line(2, 79, 3);
+    put_text(27, 2, "   ZUV PAGER CODE PROGRAMMER");
+    con::gotoxy(65, 2);
+    con::cprintf("%s%s", "Version: ", version);
+    put_text(35, 5, "MODEL SELECTION MENU");
+    put_text(28, 8, "0 - Exit to Dos");
+    int row = 9;
+    for (const MenuModel& m : family.models) {
+        con::gotoxy(28, row++);
+        con::cprintf("%c - %s", m.key, m.row_text);
+    }
+}
+
+// The digit typed, or 0 when the field ended on another key.
+int read_selection() {
+    put_text(28, 12, "Enter Selection: ");
+    char buffer[2];
+    const int key = do_field(1, 45, 12, buffer, ENTRY_DIGITS, 0);
+    return is_field_filled(key) ? filled_char(key) : 0;
+}
+
+}  // namespace
+
+int run_model_menu(const ProgramFamily& family) {
+    draw_menu(family);
+    for (;;) {
+        const int digit = read_selection();
+        if (digit == '0') return -1;
+        if (digit != 0 && digit == family.key_needing_2400 && system_2400 == 0) {
+            put_text(28, 15, "2400 BAUD SYSTEM IS NOT SELECTED!");
+            tim::delay_ms(500);
+            continue;
+        }
+        for (const MenuModel& m : family.models) {
+            if (m.key == digit) {
+                pauid = static_cast<decltype(pauid)>(m.id);
+                return 1;
+            }
+        }
+    }
+}

@@ -1,0 +1,32 @@
+// Program entry: the command line, the site settings, the model, the edit
+// session and the way back to the family menu program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/program_family.h"
+
+struct ProgramOptions {
+    std::string port;   // --port PATH: the cradle's serial device
+    std::string trace;  // --trace FILE: a trace of the serial line
+    bool show_help = false;
+    bool show_version = false;
+    std::vector<std::string> positional;  // help selector, model id
+    std::string error;  // not empty: the command line was not understood
+};
+
+// Options come before the positional arguments; "--" ends them.
+ProgramOptions parse_options(int argc, const char* const* argv);
+
+// A command-line number: leading blanks and a sign allowed, reading stops at
+// the first non-digit, no digits give 0; truncated to 16 bits.
+int numeric_argument(const char* text);
+
+// From the site settings to the end of the edit session and the overlay of
+// the menu program. Needs a console and keyboard; returns the exit status
+// (-1 when the model menu is left with 0 and the family ends there).
+int run_editor(const ProgramFamily& family, const std::vector<std::string>& positional);
+
+// The whole program: options, terminal, run_editor, terminal given back.
+int program_main(const ProgramFamily& family, int argc, const char* const* argv);

@@ -1,0 +1,99 @@
+#include "shell_fixture.h"
+
+namespace {
+
+using WideProgramTest = ProgramTest;
+
+TEST_F(WideProgramTest, ModelFromTheCommandLineSkipsTheMenuAndReturnsToTheMenuProgram) {
+    EXPECT_EQ(run({"0", "100"}), 1);  // the menu program is missing: status 1
+    EXPECT_EQ(pauid, 100);
+    EXPECT_EQ(pajid, 100);
+    EXPECT_EQ(help_key_sel, 0);
+    ASSERT_EQ(overlays().size(), 1u);
+    EXPECT_EQ(overlays()[0].program, "KESTRAN.EXE");
+    EXPECT_EQ(overlays()[0].args, (std::vector<std::string>{"KESTRAN.EXE", "KESTRAN.EXE", "100"}));
+}
+
+TEST_F(WideProgramTest, The2400BaudModelNeedsNoSettingOnTheCommandLine) {
+    EXPECT_EQ(run({"1", "103"}), 1);
+    EXPECT_EQ(pauid, 103);
+    EXPECT_EQ(pajid, 100);
+    EXPECT_EQ(help_key_sel, 1);
+    ASSERT_EQ(overlays().size(), 1u);
+    EXPECT_EQ(overlays()[0].args.back(), "103");
+}
+
+TEST_F(WideProgramTest, WithoutArgumentsTheMenuChoosesAndNothingIsStartedAtTheEnd) {
+    record_screens();
+    keys.type("1");
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(pauid, 97);
+    EXPECT_EQ(pajid, 97);
+    EXPECT_TRUE(overlays().empty());
+    EXPECT_EQ(seen_text(0, 27, 2, 28), "   ZUV PAGER CODE PROGRAMMER");
+    EXPECT_EQ(seen_text(0, 65, 2, 14), "Version: 4.70 ");
+    EXPECT_EQ(seen_text(0, 35, 5, 20), "MODEL SELECTION MENU");
+    EXPECT_EQ(seen_text(0, 28, 8, 15), "0 - Exit to Dos");
+    EXPECT_EQ(seen_text(0, 28, 9, 30), "1 - Vantoria 512  Baud KM9-51P");
+    EXPECT_EQ(seen_text(0, 28, 10, 30), "2 - Vantoria 1200 Baud KM9-51R");
+    EXPECT_EQ(seen_text(0, 28, 11, 30), "3 - Vantoria 2400 Baud KM9-51T");
+    EXPECT_EQ(seen_text(0, 28, 12, 17), "Enter Selection: ");
+    EXPECT_EQ(seen_cell(0, 2, 1).ch, 201);
+    EXPECT_EQ(seen_cell(0, 79, 25).ch, 188);
+    EXPECT_EQ(seen_cell(0, 2, 3).ch, 204);
+    EXPECT_EQ(seen_cell(0, 79, 3).ch, 185);
+    EXPECT_EQ(seen_cell(0, 40, 3).ch, 205);
+    EXPECT_EQ(seen_cell(0, 28, 8).attr, 0x07);
+}
+
+TEST_F(WideProgramTest, OneArgumentSetsTheModeAndStillShowsTheMenu) {
+    keys.type("2");
+    run({"abc"});
+    EXPECT_EQ(help_key_sel, 0);
+    EXPECT_EQ(pauid, 100);
+
+    keys.type("2");
+    run({"3"});
+    EXPECT_EQ(help_key_sel, 3);
+    EXPECT_EQ(overlays().size(), 2u);
+    EXPECT_EQ(overlays()[1].args.back(), "100");
+}
+
+TEST_F(WideProgramTest, Menu2400NeedsTheSetting) {
+    keys.type("3").type("2");
+    run({});
+    EXPECT_TRUE(text_is_at(28, 15, "2400 BAUD SYSTEM IS NOT SELECTED!"));
+    EXPECT_EQ(clock.slept_us, 500'000u);
+    EXPECT_EQ(pauid, 100);
+
+    system_2400 = 1;
+    keys.type("3");
+    run({});
+    EXPECT_EQ(pauid, 103);
+    EXPECT_EQ(pajid, 100);
+}
+
+TEST_F(WideProgramTest, OtherMenuKeysJustAskAgain) {
+    keys.type("7").key(kbd::ENTER).key(kbd::ESC).ext(kbd::F2).type("x").type("1");
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(pauid, 97);
+    EXPECT_EQ(con::cell(45, 12).ch, '1');
+}
+
+TEST_F(WideProgramTest, LeavingTheMenuShowsError18AndEndsWithMinusOne) {
+    record_screens();
+    keys.type("0").key(kbd::ENTER);
+    EXPECT_EQ(run({"0", "55"}), -1);
+    EXPECT_TRUE(overlays().empty());
+    EXPECT_EQ(seen_text(1, 18, 7, 41), "     Abnormal Model Error has Occured!   ");
+    EXPECT_EQ(keys.pending(), 0u);
+}
+
+TEST_F(WideProgramTest, MenuF1ShowsTheHelpOfTheMode) {
+    record_screens();
+    keys.ext(kbd::F1).type("x").type("1");
+    run({"0"});
+    EXPECT_EQ(seen_text(2, 6 + 27, 6, 16), "Edit Help Screen");
+}
+
+}  // namespace
