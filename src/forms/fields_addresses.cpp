@@ -7,13 +7,12 @@
 #include "forms/fields_family.h"
 #include "forms/help_texts.h"
 #include "forms/interlocks.h"
-#include "image/IMAGE_CODEC_PLACEHOLDER"
+#include "image/addresses.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
 
 namespace {
 
-constexpr std::uint32_t no_address = 4194296;  // what an erased address decodes to
 constexpr std::uint32_t first_reserved = 2018536;  // the pager's test codes
 constexpr std::uint32_t last_reserved = 2018543;
 constexpr int address_digits = 7;

@@ -4,7 +4,7 @@
 #include "forms/fields_family.h"
 #include "forms/help_texts.h"
 #include "forms/interlocks.h"
-#include "image/IMAGE_CODEC_PLACEHOLDER"
+#include "image/options.h"
 #include "platform/console.h"
 
 namespace {

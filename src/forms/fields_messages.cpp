@@ -3,11 +3,20 @@
 #include "forms/fields.h"
 #include "forms/fields_common.h"
 #include "forms/fields_family.h"
-#include "image/IMAGE_CODEC_PLACEHOLDER"
+#include "image/options.h"
+#include "image/pager_image.h"
+#include "image/texts.h"
 
 namespace {
 
 constexpr int message_width = 16;
+
+// A text copy routine as the store routine of its field (it cannot refuse).
+template <void (*Copy)()>
+int copied() {
+    Copy();
+    return 1;
+}
 
 void page06_keys(int, int* key) {
     // The two fields lie one above the other.
@@ -23,7 +32,7 @@ int fields05(int* rdwrt, LabelTable onoff_t, LabelTable calltime_t) {
         // The repeat page inhibit encoder counts from 0.
         toggle_field(69, 2, calltime_t, 4, rrpih, rpih, 0),
         toggle_field(21, 6, onoff_t, 2, rpwron, pwron),
-        text_field(58, 6, pwr01, message_width, pwrwrd),
+        text_field(58, 6, pwr01.data(), message_width, copied<pwrwrd>),
         toggle_field(17, 9, onoff_t, 2, rclkdsp, clkdsp),
     };
     return run_page(5, rdwrt, fields, 5);
@@ -39,12 +48,12 @@ int fields06(int* rdwrt, LabelTable msgfunc_t, LabelTable msgcode_t) {
 
 int fields07(int* rdwrt) {
     const page_field fields[] = {
-        text_field(15, 3, tei01, message_width, tei0),
-        text_field(58, 3, tei03, message_width, tei1),
-        text_field(15, 6, tei05, message_width, tei2),
-        text_field(58, 6, tei07, message_width, tei3),
-        text_field(15, 9, tei09, message_width, tei4),
-        text_field(58, 9, tei011, message_width, tei5),
+        text_field(15, 3, tei01.data(), message_width, copied<tei0>),
+        text_field(58, 3, tei03.data(), message_width, copied<tei1>),
+        text_field(15, 6, tei05.data(), message_width, copied<tei2>),
+        text_field(58, 6, tei07.data(), message_width, copied<tei3>),
+        text_field(15, 9, tei09.data(), message_width, copied<tei4>),
+        text_field(58, 9, tei011.data(), message_width, copied<tei5>),
     };
     return run_page(7, rdwrt, fields, 6);
 }
@@ -52,10 +61,10 @@ int fields07(int* rdwrt) {
 int fields08(int* rdwrt) {
     // No middle row: Down from field 0 lands on field 2.
     const page_field fields[] = {
-        text_field(15, 3, tei013, message_width, tei6),
-        text_field(58, 3, tei015, message_width, tei7),
-        text_field(15, 9, tei017, message_width, tei8),
-        text_field(58, 9, tei019, message_width, tei9),
+        text_field(15, 3, tei013.data(), message_width, copied<tei6>),
+        text_field(58, 3, tei015.data(), message_width, copied<tei7>),
+        text_field(15, 9, tei017.data(), message_width, copied<tei8>),
+        text_field(58, 9, tei019.data(), message_width, copied<tei9>),
     };
     return run_page(8, rdwrt, fields, 4);
 }

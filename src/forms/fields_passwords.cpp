@@ -6,7 +6,8 @@
 #include "forms/fields_common.h"
 #include "forms/help_texts.h"
 #include "forms/interlocks.h"
-#include "image/IMAGE_CODEC_PLACEHOLDER"
+#include "image/options.h"
+#include "image/pager_image.h"
 #include "platform/console.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
@@ -98,7 +99,7 @@ void ask_new_pager_password(int* rdwrt) {
         error_msg(error_password_mismatch);
         return;
     }
-    std::memcpy(pagerpsw, first, sizeof first);
+    std::memcpy(pagerpsw.data(), first, sizeof first);
     use_form_colours();
     print_at(15, 11, "NEW PASSWORD SAVED IN EDIT STRING");
 }
@@ -136,11 +137,11 @@ int fields13(int* rdwrt, LabelTable onoff_t, LabelTable yesno_t, int* cinhcodes)
 
 int fields14(int* rdwrt) {
     const page_field fields[] = {
-        text_field(15, 2, soh_code, 3, set_soh, ENTRY_DIGITS),
-        text_field(58, 2, hed_code, 3, set_hed, ENTRY_DIGITS),
-        text_field(15, 6, inh_code, 3, set_inh, ENTRY_DIGITS),
-        text_field(58, 6, can_code, 3, set_can, ENTRY_DIGITS),
-        text_field(15, 10, stx_code, 3, set_stx, ENTRY_DIGITS),
+        text_field(15, 2, soh_code.data(), 3, set_soh, ENTRY_DIGITS),
+        text_field(58, 2, hed_code.data(), 3, set_hed, ENTRY_DIGITS),
+        text_field(15, 6, inh_code.data(), 3, set_inh, ENTRY_DIGITS),
+        text_field(58, 6, can_code.data(), 3, set_can, ENTRY_DIGITS),
+        text_field(15, 10, stx_code.data(), 3, set_stx, ENTRY_DIGITS),
     };
     return run_page(14, rdwrt, fields, 5);
 }

@@ -2,7 +2,7 @@
 // of the twelve address slots, six to a page.
 #include "forms/fields.h"
 #include "forms/fields_common.h"
-#include "image/IMAGE_CODEC_PLACEHOLDER"
+#include "image/options.h"
 
 namespace {
 

@@ -1,18 +1,17 @@
 #include "forms/interlocks.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "forms/fields_common.h"
 #include "forms/fields_family.h"
-#include "image/IMAGE_CODEC_PLACEHOLDER"
+#include "image/addresses.h"
+#include "image/inhibit_codes.h"
+#include "image/options.h"
+#include "image/pager_image.h"
 #include "platform/console.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
 
 namespace {
 
-constexpr std::uint32_t no_address = 4194296;  // 0x3FFFF8: what an erased address decodes to
 
 constexpr int error_inhibit_code = 12;
 constexpr int error_interlocked = 15;
@@ -35,17 +34,8 @@ int store_prompt_time(int value) {
     return memalt(value - 1 + forms_family_data.prompt_time_base);
 }
 
-// An edit string of up to three digits as a number, read the way atol reads
-// it but never past the string's own bytes.
-long code_value(const char* text) {
-    char copy[8] = {};
-    std::strncpy(copy, text, sizeof copy - 1);
-    return std::strtol(copy, nullptr, 10);
-}
-
-int store_code(const char* text, int (*encoder)(int)) {
-    const long value = code_value(text);
-    const int rc = encoder(static_cast<int>(value));
+int store_code(const CodeText& text, int (*encoder)(int)) {
+    const int rc = encoder(code_value(text.data()));
     if (rc < 0) error_msg(error_inhibit_code);
     return rc;
 }

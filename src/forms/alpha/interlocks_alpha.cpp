@@ -2,7 +2,7 @@
 // encoder sets the related bits itself and counts its argument from 0.
 #include "forms/fields_family.h"
 #include "forms/interlocks.h"
-#include "image/IMAGE_CODEC_PLACEHOLDER"
+#include "image/alpha/alpha_options.h"
 
 int set_nordn(int i) { return nordn(i); }
 

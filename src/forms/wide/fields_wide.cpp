@@ -2,7 +2,8 @@
 #include "forms/fields.h"
 #include "forms/fields_family.h"
 #include "forms/interlocks.h"
-#include "image/IMAGE_CODEC_PLACEHOLDER"
+#include "image/options.h"
+#include "image/wide/wide_options.h"
 
 const forms_family forms_family_data = {
     .subaddress_base = 0,

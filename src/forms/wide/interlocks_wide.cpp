@@ -1,7 +1,8 @@
 // Primary and secondary option alert of the wide-area family.
 #include "forms/fields_family.h"
 #include "forms/interlocks.h"
-#include "image/IMAGE_CODEC_PLACEHOLDER"
+#include "image/options.h"
+#include "image/wide/wide_options.h"
 
 namespace {
 constexpr int auto_reset_on = 1;
