@@ -1,0 +1,10 @@
+// Writing the pager's memory: new password, system data block, message
+// memory, clock record. 1 for success, -1 when the command letter is not
+// acknowledged (nothing more is sent), -2 for a wrong final reply.
+#pragma once
+
+int tpaswt();   // "B": new password from tlp1, sent twice
+int sysfwt();   // "E": the 56 entries of rom, after fixing entries 52, 53, 55
+int frwrwt();   // "G": stp01, func01..func011, records 0x0040..0x0080 ...
+int frwrwt2();  // ... and records 0x0090..0x00F0, the end record and the reply
+int datwt();    // "E": the clock record timst at 0xF000

@@ -1,0 +1,86 @@
+// The serial line to the programming cradle: a byte-at-a-time device with a
+// bounded receive. `serial::Port` is a real device (or a pseudo-terminal)
+// through termios; `serial::ScriptedLine` stands in for it in tests.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <string>
+#include <vector>
+
+namespace serial {
+
+// What a receive yields when nothing arrives in time (or the line is dead).
+inline constexpr int none = -1;
+
+class Line {
+public:
+    virtual ~Line() = default;
+    // Sends one byte and returns once it has left the driver; false when the
+    // line is dead.
+    virtual bool send(std::uint8_t byte) = 0;
+    // One byte 0..255, or `none` after timeout_ms without one. Never spins:
+    // a dead line waits out the time-out like a silent one.
+    virtual int receive(unsigned timeout_ms) = 0;
+};
+
+// Why an open failed (for the message the caller shows).
+enum class OpenError { none, cannot_open, busy, not_a_terminal, cannot_configure };
+
+// A POSIX serial device set to 1200 baud, 7 data bits, even parity, 1 stop
+// bit, raw, no flow control. The device is held exclusively and its former
+// settings come back on close.
+class Port : public Line {
+public:
+    Port() = default;
+    ~Port() override;
+    Port(const Port&) = delete;
+    Port& operator=(const Port&) = delete;
+
+    OpenError open(const std::string& path);
+    void close();
+    bool is_open() const { return fd_ >= 0; }
+
+    bool send(std::uint8_t byte) override;
+    int receive(unsigned timeout_ms) override;
+
+    // Modem lines (DTR and RTS raised at open). A pseudo-terminal has none:
+    // false means "not available", never an error of the line.
+    bool modem_lines_available() const { return modem_lines_; }
+
+private:
+    int fd_ = -1;
+    bool modem_lines_ = false;
+    bool dead_ = false;
+    std::vector<unsigned char> saved_;  // the former termios settings
+};
+
+// A line for tests: what is sent is recorded; what is received comes from a
+// script, or from a responder that answers each sent byte (as a pager would).
+// An empty script reads as a time-out.
+class ScriptedLine : public Line {
+public:
+    ScriptedLine& reply(std::string_view bytes);
+    ScriptedLine& reply_byte(int byte);
+    bool send(std::uint8_t byte) override;
+    int receive(unsigned timeout_ms) override;
+
+    // Called after every sent byte; may queue replies with reply()/reply_byte().
+    std::function<void(std::uint8_t, ScriptedLine&)> responder;
+
+    std::vector<std::uint8_t> sent;
+    std::deque<int> pending;
+    std::size_t timeouts = 0;  // receives that found nothing
+    // A program that keeps waiting on a silent scripted line (the endless
+    // STX of the entry handshake) ends with LineExhausted instead of hanging.
+    std::size_t timeout_limit = 100000;
+    struct LineExhausted : std::runtime_error {
+        LineExhausted() : std::runtime_error("scripted line kept silent too long") {}
+    };
+    std::string sent_text() const { return std::string(sent.begin(), sent.end()); }
+};
+
+}  // namespace serial
