@@ -25,35 +25,8 @@ protected:
         EXPECT_EQ(con::bell_count(), bells + (rings ? 1u : 0u));
         return result;
     }
-    // Captures the screen at the moment the box waits for its key.
-    struct CapturingKeys : kbd::KeySource {
-        kbd::ScriptedKeys* inner;
-        Screen seen{};
-        bool captured = false;
-        int read_byte() override {
-            if (!captured) {
-                const con::Cell* c = con::cells();
-                for (std::size_t i = 0; i < seen.size(); ++i) seen[i] = c[i];
-                captured = true;
-            }
-            return inner->read_byte();
-        }
-        bool key_waiting() override { return inner->key_waiting(); }
-    };
-    std::string seen_text(int col, int row, int len) const {
-        std::string s;
-        for (int c = col; c < col + len; ++c)
-            s += static_cast<char>(capture.seen[static_cast<std::size_t>((row - 1) * 80 + c - 1)].ch);
-        return s;
-    }
-    con::Cell seen_cell(int col, int row) const {
-        return capture.seen[static_cast<std::size_t>((row - 1) * 80 + col - 1)];
-    }
-    void capture_screens() {
-        capture.inner = &keys;
-        kbd::set_key_source(&capture);
-    }
-    CapturingKeys capture;
+    // The screen at the latest key wait: the box waiting for its answer.
+    std::size_t last() const { return recorder.seen.size() - 1; }
 };
 
 TEST_F(BoxesTest, CautionReturnsTheKeyAndLeavesNoTrace) {
@@ -84,13 +57,13 @@ class BoxTextTest : public BoxesTest, public ::testing::WithParamInterface<BoxCa
 
 TEST_P(BoxTextTest, LineStandsAtItsPlace) {
     const BoxCase c = GetParam();
-    capture_screens();
+    record_screens();
     keys.key(kbd::ENTER);
     if (c.is_caution)
         caution(c.number);
     else
         error_msg(c.number);
-    EXPECT_EQ(seen_text(box_col(c.x), box_row(c.y), static_cast<int>(std::string(c.text).size())),
+    EXPECT_EQ(seen_text(last(), box_col(c.x), box_row(c.y), static_cast<int>(std::string(c.text).size())),
               c.text);
 }
 
@@ -116,22 +89,22 @@ TEST_F(BoxesTest, CautionBoxColours) {
     colors[6] = 1;
     colors[7] = 3;
     colors[8] = 12;
-    capture_screens();
+    record_screens();
     keys.type("n");
     caution(2);
-    EXPECT_EQ(seen_cell(16, 6), (con::Cell{219, static_cast<std::uint8_t>(12)}));
-    EXPECT_EQ(seen_cell(box_col(10), box_row(1)).attr, 0x31);
-    EXPECT_EQ(seen_cell(66, 13), (con::Cell{' ', 0x31}));
+    EXPECT_EQ(seen_cell(last(), 16, 6), (con::Cell{219, static_cast<std::uint8_t>(12)}));
+    EXPECT_EQ(seen_cell(last(), box_col(10), box_row(1)).attr, 0x31);
+    EXPECT_EQ(seen_cell(last(), 66, 13), (con::Cell{' ', 0x31}));
 }
 
 TEST_F(BoxesTest, ErrorFourBlinksBlackAfterItsFirstLine) {
-    capture_screens();
+    record_screens();
     keys.key(kbd::ENTER);
     error_msg(4);
-    EXPECT_EQ(seen_cell(box_col(5), box_row(1)).attr, 0x70);
-    EXPECT_EQ(seen_cell(box_col(13), box_row(3)).attr, 0xF0);
-    EXPECT_EQ(seen_cell(box_col(8), box_row(7)).attr, 0xF0);
-    EXPECT_EQ(seen_cell(16, 6).attr & 0x0F, colors[4]);  // shaded in the form colour
+    EXPECT_EQ(seen_cell(last(), box_col(5), box_row(1)).attr, 0x70);
+    EXPECT_EQ(seen_cell(last(), box_col(13), box_row(3)).attr, 0xF0);
+    EXPECT_EQ(seen_cell(last(), box_col(8), box_row(7)).attr, 0xF0);
+    EXPECT_EQ(seen_cell(last(), 16, 6).attr & 0x0F, colors[4]);  // shaded in the form colour
 }
 
 TEST_F(BoxesTest, ErrorSixteenClosesByItselfAfterOneSecond) {
@@ -169,39 +142,38 @@ constexpr int help_col(int x) { return 6 + x; }
 constexpr int help_row(int y) { return 5 + y; }
 
 TEST_F(BoxesTest, HelpScreensNameTheirModeInTheF4Line) {
-    capture_screens();
+    record_screens();
     keys.type("x");
     run_over_background([] { return edit_help(0); }, false);
-    EXPECT_EQ(seen_text(help_col(27), help_row(1), 16), "Edit Help Screen");
-    EXPECT_EQ(seen_text(help_col(5), help_row(9), 57),
+    EXPECT_EQ(seen_text(last(), help_col(27), help_row(1), 16), "Edit Help Screen");
+    EXPECT_EQ(seen_text(last(), help_col(5), help_row(9), 57),
               "F4     Write     Used to Save the Edited options to Pager");
 
-    capture.captured = false;
     keys.type("x");
     edit_help(1);
-    EXPECT_EQ(seen_text(help_col(14), help_row(1), 42), "Help Screen for Editing Configuration File");
-    EXPECT_EQ(seen_text(help_col(5), help_row(9), 57),
+    EXPECT_EQ(seen_text(last(), help_col(14), help_row(1), 42), "Help Screen for Editing Configuration File");
+    EXPECT_EQ(seen_text(last(), help_col(5), help_row(9), 57),
               "F4     Write     Used to Save the Edited options to File ");
-    EXPECT_EQ(seen_cell(6, 5).ch, 201);
-    EXPECT_EQ(seen_cell(74, 20).ch, 188);
-    EXPECT_EQ(seen_cell(help_col(5), help_row(9)).attr, 0x70);
+    EXPECT_EQ(seen_cell(last(), 6, 5).ch, 201);
+    EXPECT_EQ(seen_cell(last(), 74, 20).ch, 188);
+    EXPECT_EQ(seen_cell(last(), help_col(5), help_row(9)).attr, 0x70);
 }
 
 TEST_F(BoxesTest, PasswordLinesContinueAtTheStartOfTheNextRow) {
-    capture_screens();
+    record_screens();
     keys.type("x");
     edit_help(3);
-    EXPECT_EQ(seen_text(help_col(2), help_row(12), 8), "Password");
-    EXPECT_EQ(seen_text(help_col(1), help_row(13), 23), " and is CASE Sensitive!");
+    EXPECT_EQ(seen_text(last(), help_col(2), help_row(12), 8), "Password");
+    EXPECT_EQ(seen_text(last(), help_col(1), help_row(13), 23), " and is CASE Sensitive!");
 }
 
 TEST_F(BoxesTest, UnknownHelpShowsAnEmptyBorderedWindow) {
-    capture_screens();
+    record_screens();
     keys.type("x");
     run_over_background([] { return edit_help(7); }, false);
-    EXPECT_EQ(seen_cell(6, 5).ch, 201);
+    EXPECT_EQ(seen_cell(last(), 6, 5).ch, 201);
     for (int row = 6; row <= 19; ++row)
-        EXPECT_EQ(seen_text(7, row, 67), std::string(67, ' ')) << row;
+        EXPECT_EQ(seen_text(last(), 7, row, 67), std::string(67, ' ')) << row;
 }
 
 }  // namespace
