@@ -1,0 +1,71 @@
+// Configuration files: the whole pager configuration as 21 fixed-width DOS
+// text lines. The writer reads the image only through the decoders, the
+// reader changes it only through the encoders.
+//
+//  1     version text, CR LF CR
+//  2     addresses 1..6 (7 digits each) with the subaddresses of 3..6 (1 digit)
+//  3     58 option values, one digit each, two for position 35
+//  4     power-on message (16 characters)
+//  5-14  preset messages 1..10 (16 characters each)
+//  15    new write password (4 characters, or empty)
+//  16-20 inhibition codes SOH, INH, HED, STX, CAN (3 characters each)
+//  21    "-1", no line end
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "config/text_scanner.h"
+
+// One option of line 3: its decoder and encoder, its width (1 or 2 digits),
+// and what is taken off the file's value before it reaches the encoder.
+struct ConfigOption {
+    int (*read)();
+    int (*store)(int);
+    int width;
+    int store_offset;
+};
+
+inline constexpr int config_option_count = 58;
+
+// A model line of the load-defaults menu.
+struct DefaultsModel {
+    int id;
+    const char* text;
+};
+
+// What differs between the families' configuration files and defaults menu.
+struct ConfigFamily {
+    const char* default_name;   // "convx.cfw"
+    const char* extension;      // ".cfw"
+    int subaddress_offset;      // taken off a subaddress digit before adrs3..adrs6
+    std::span<const ConfigOption> options;  // line 3, in order
+    std::span<const DefaultsModel> defaults_models;
+    bool unknown_model_error;   // an unknown pauid shows error 18 (else nothing)
+};
+
+const ConfigFamily& config_family();
+
+// The file's three parts, as the progress lines count them: lines 1-3,
+// lines 4-15, lines 16-21.
+inline constexpr int config_step_count = 3;
+
+// The bytes of part `step` (0..2) of the file for the current image.
+std::string format_config_part(const ConfigFamily& family, int step);
+// The whole file.
+std::string format_config(const ConfigFamily& family = config_family());
+
+// Called as each part of a load or save begins (complete = false) and when it
+// has been read or written whole (complete = true).
+using ConfigStepReport = void (*)(int step, bool complete);
+
+// Reads a configuration into the image, version text and edit strings. The
+// reader stops at the first field it cannot read (a short or malformed
+// file) and keeps what it read up to there. Returns the number of parts read
+// whole (0..3).
+int read_config(TextScanner& in, const ConfigFamily& family = config_family(),
+                ConfigStepReport report = nullptr);
+
+// The same from a memory buffer read as DOS text (for tests and the fuzzer).
+int read_config_text(const void* data, std::size_t size);
