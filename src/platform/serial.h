@@ -28,7 +28,7 @@ public:
 };
 
 // Why an open failed (for the message the caller shows).
-enum class OpenError { none, cannot_open, busy, not_a_terminal, cannot_configure };
+enum class OpenError { ok, cannot_open, busy, not_a_terminal, cannot_configure };
 
 // A POSIX serial device set to 1200 baud, 7 data bits, even parity, 1 stop
 // bit, raw, no flow control. The device is held exclusively and its former

@@ -1,0 +1,14 @@
+#include "link/link_family.h"
+
+const LinkFamily& link_family() {
+    static const LinkFamily alpha{
+        .model_bytes = {98, 101},
+        .keeps_model_byte = false,
+        .pause_before_echo = true,
+        .wrong_model_result = -2,
+        .extra_pauses = true,
+        .system_entry52 = 0,
+        .message_end_wait_ms = 1000,
+    };
+    return alpha;
+}

@@ -1,0 +1,54 @@
+#include "link/entry.h"
+
+#include "image/model.h"
+#include "image/pager_image.h"
+#include "link/link_family.h"
+#include "link/serial_line.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr long entry_pause = 20000;
+
+bool is_family_model(int m) {
+    const LinkFamily& family = link_family();
+    return m == family.model_bytes[0] || m == family.model_bytes[1];
+}
+
+}  // namespace
+
+int entry() {
+    trace_note("entry");
+    // STX until the pager answers; a waiting key (Esc in the dialogue) ends
+    // the attempt and stays unread for the caller.
+    for (;;) {
+        if (kbd::kbhit()) return -1;
+        auxout(STX);
+        if (auxin() == ACK) break;
+    }
+    pause_counts(entry_pause);
+    auxout('A');
+    const int m = auxin();
+    const LinkFamily& family = link_family();
+    if (!is_family_model(m)) return family.wrong_model_result;
+    // Only a model byte of this family is kept, so a bad reply cannot leave
+    // the alert encoders on an unknown family.
+    if (family.keeps_model_byte) pajid = m;
+    if (family.pause_before_echo) pause_counts(entry_pause);
+    auxout(m);
+    switch (auxin()) {
+    case ACK: return 1;
+    case REPLY_J: return 2;
+    case REPLY_K: return -3;
+    default: return -2;
+    }
+}
+
+int tpasst() {
+    if (link_family().extra_pauses) pause_counts(entry_pause);
+    auxout(STX);
+    trace_hide_next_sent(4);
+    for (const std::uint8_t b : tlp1) auxout(b);
+    auxout(ETX);
+    return 1;
+}

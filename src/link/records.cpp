@@ -1,0 +1,75 @@
+#include "link/records.h"
+
+#include "link/serial_line.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr long record_pause = 50000;
+constexpr long command_pause = 1000;
+constexpr char end_record[] = ":00000001FF\r\n";
+
+// The header characters of a data record: ":", count, address, type "00".
+void format_header(int address, int count, char (&out)[10]) {
+    std::snprintf(out, sizeof out, ":%02X%04X00", count & 0xFF, address & 0xFFFF);
+}
+
+}  // namespace
+
+void send_data_record(int address, const int* bytes, int count) {
+    char header[10];
+    format_header(address, count, header);
+    for (int i = 0; i < 9; ++i) auxout(header[i]);
+    const int mask = link_mask();
+    int sum = count + ((address >> 8) & 0xFF) + (address & 0xFF);
+    for (int i = 0; i < count; ++i) {
+        const int masked = (bytes[i] ^ mask) & 0xFF;
+        hexconv(masked);
+        sum += masked;
+    }
+    hexconv(256 - (sum & 0xFF));  // 256 goes out as "00"
+    auxout(CR);
+    auxout(LF);
+    pause_counts(record_pause);
+}
+
+void send_end_record() {
+    for (const char* c = end_record; *c != '\0'; ++c) auxout(*c);
+}
+
+int read_data_record(int address, int count, const ByteStore& store) {
+    char header[10];
+    format_header(address, count, header);
+    for (int i = 0; i < 9; ++i)
+        if (auxin() != header[i]) return -2;
+    const int mask = link_mask();
+    int sum = count + ((address >> 8) & 0xFF) + (address & 0xFF);
+    for (int i = 0; i < count; ++i) {
+        const int high = decconv(auxin()) ^ (mask >> 4);
+        const int low = decconv(auxin()) ^ (mask & 15);
+        // A character that is no hex digit decodes out of range; keep the
+        // entry a byte value all the same (the checksum fails the record).
+        const auto byte = static_cast<std::uint8_t>((high * 16 + low) & 0xFF);
+        store(i, byte);
+        sum = (sum + (byte ^ mask)) & 0xFF;
+    }
+    const int first = decconv(auxin());
+    const int checksum = (16 * first + decconv(auxin())) & 0xFF;
+    if (((256 - sum) & 0xFF) != checksum) return -2;
+    if (auxin() != CR) return -2;
+    if (auxin() != LF) return -2;
+    return 1;
+}
+
+int read_end_record() {
+    for (const char* c = end_record; *c != '\0'; ++c)
+        if (auxin() != *c) return -2;
+    return 1;
+}
+
+bool command_acknowledged(int letter) {
+    auxout(letter);
+    pause_counts(command_pause);
+    return auxin() == ACK;
+}

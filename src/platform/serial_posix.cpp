@@ -1,0 +1,197 @@
+#include "platform/serial.h"
+
+#include "platform/interrupts.h"
+#include "platform/timing.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace serial {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 1200 baud, 7 data bits, even parity, 1 stop bit, raw: no echo, no line
+// editing, no signals from a break or ^C, no flow control of any kind.
+void make_line_settings(termios& t) {
+    t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF |
+                                        IXANY | PARMRK | INPCK);
+    t.c_iflag |= IGNBRK;
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARODD | CSTOPB | CRTSCTS);
+    t.c_cflag |= CS7 | PARENB | CREAD | CLOCAL;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, B1200);
+    cfsetospeed(&t, B1200);
+}
+
+// What the protocol cannot do without: the speed and a raw line. A
+// pseudo-terminal keeps only these (it reads back as 8N1), and may refuse
+// the rest of a tcsetattr with EINVAL although the line is fine.
+bool settings_usable(const termios& t) {
+    if (cfgetospeed(&t) != B1200) return false;
+    if ((t.c_lflag & (ICANON | ECHO | ISIG)) != 0) return false;
+    if ((t.c_oflag & OPOST) != 0) return false;
+    if ((t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR)) != 0) return false;
+    return true;
+}
+
+// Waits out the rest of a receive on a line that cannot deliver (hung up,
+// closed, failed), so that callers that retry do not spin.
+void wait_out(Clock::time_point deadline) {
+    const auto left = deadline - Clock::now();
+    if (left > Clock::duration::zero())
+        tim::sleep_us(static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(left).count()));
+}
+
+int remaining_ms(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return 0;
+    return static_cast<int>(left);
+}
+
+}  // namespace
+
+Port::~Port() { close(); }
+
+OpenError Port::open(const std::string& path) {
+    close();
+    // Non-blocking so that a port without carrier cannot hang the open; the
+    // waits below use poll().
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EBUSY ? OpenError::busy : OpenError::cannot_open;
+    termios original{};
+    if (!isatty(fd) || tcgetattr(fd, &original) != 0) {
+        ::close(fd);
+        return OpenError::not_a_terminal;
+    }
+    if (ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
+        ::close(fd);
+        return OpenError::busy;
+    }
+    termios wanted = original;
+    make_line_settings(wanted);
+    const int set_rc = tcsetattr(fd, TCSANOW, &wanted);
+    termios now{};
+    // Check what took rather than the call's verdict (see settings_usable).
+    if ((set_rc != 0 && errno != EINVAL) || tcgetattr(fd, &now) != 0 || !settings_usable(now)) {
+        tcsetattr(fd, TCSANOW, &original);
+        ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        return OpenError::cannot_configure;
+    }
+    fd_ = fd;
+    dead_ = false;
+    saved_.assign(reinterpret_cast<const unsigned char*>(&original),
+                  reinterpret_cast<const unsigned char*>(&original) + sizeof original);
+    // Power the cradle through DTR and RTS where the device has modem lines.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    modem_lines_ = ioctl(fd, TIOCMBIS, &lines) == 0;
+    tcflush(fd, TCIOFLUSH);
+    return OpenError::ok;
+}
+
+void Port::close() {
+    if (fd_ < 0) return;
+    if (saved_.size() == sizeof(termios)) {
+        termios original{};
+        std::memcpy(&original, saved_.data(), sizeof original);
+        tcsetattr(fd_, TCSANOW, &original);
+    }
+    ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+    saved_.clear();
+    modem_lines_ = false;
+}
+
+bool Port::send(std::uint8_t byte) {
+    if (fd_ < 0 || dead_) return false;
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        const ssize_t n = ::write(fd_, &byte, 1);
+        if (n == 1) break;
+        if (n < 0 && errno == EINTR) {
+            intr::check();
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && remaining_ms(deadline) > 0) {
+            pollfd p{fd_, POLLOUT, 0};
+            ::poll(&p, 1, remaining_ms(deadline));
+            continue;
+        }
+        dead_ = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        return false;
+    }
+    // The byte has left the driver before any pause of the caller starts.
+    while (tcdrain(fd_) != 0 && errno == EINTR) intr::check();
+    return true;
+}
+
+int Port::receive(unsigned timeout_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    if (fd_ < 0 || dead_) {
+        wait_out(deadline);
+        return none;
+    }
+    for (;;) {
+        pollfd p[2] = {{fd_, POLLIN, 0}, {intr::wake_fd(), POLLIN, 0}};
+        const int waits = p[1].fd >= 0 ? 2 : 1;
+        const int rc = ::poll(p, static_cast<nfds_t>(waits), remaining_ms(deadline));
+        if (rc < 0 && errno != EINTR) break;
+        if (waits == 2 && (p[1].revents & POLLIN) != 0) {
+            intr::drain_wake();
+            intr::check();
+        }
+        if (rc > 0 && (p[0].revents & POLLIN) != 0) {
+            unsigned char byte = 0;
+            const ssize_t n = ::read(fd_, &byte, 1);
+            if (n == 1) return byte;
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            break;  // end of file or EIO: the other side has gone
+        }
+        if (rc > 0 && (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+        if (remaining_ms(deadline) == 0) return none;
+    }
+    // A hung-up or failed line reads as silence, at the pace of a silent one.
+    wait_out(deadline);
+    return none;
+}
+
+ScriptedLine& ScriptedLine::reply(std::string_view bytes) {
+    for (const char c : bytes) pending.push_back(static_cast<unsigned char>(c));
+    return *this;
+}
+
+ScriptedLine& ScriptedLine::reply_byte(int byte) {
+    pending.push_back(byte & 0xFF);
+    return *this;
+}
+
+bool ScriptedLine::send(std::uint8_t byte) {
+    sent.push_back(byte);
+    if (responder) responder(byte, *this);
+    return true;
+}
+
+int ScriptedLine::receive(unsigned /*timeout_ms*/) {
+    if (pending.empty()) {
+        if (++timeouts > timeout_limit) throw LineExhausted();
+        return none;
+    }
+    const int byte = pending.front();
+    pending.pop_front();
+    return byte;
+}
+
+}  // namespace serial
