@@ -1,0 +1,131 @@
+// Pages 2 to 12 and the behaviour every page shares, in either program.
+#include <cstring>
+#include <string>
+
+#include "fields_fixture.h"
+#include "image/options.h"
+#include "image/texts.h"
+
+namespace {
+
+using Pages = FieldsTest;
+
+constexpr int SPACE = ' ';
+
+TEST_F(Pages, EveryPageShowsItsFirstHelpAndLeavesOnPgUpUnchanged) {
+    for (int page = 1; page <= 15; ++page) {
+        SCOPED_TRACE(page);
+        recorder.seen.clear();
+        keys.ext(kbd::PGUP);
+        EXPECT_EQ(run(page), kbd::PGUP);
+        ASSERT_EQ(reads(), 1u);
+        EXPECT_NE(help_at(0), std::string(6 * 75, ' '));
+        EXPECT_EQ(rd_wrt, 0);
+    }
+}
+
+TEST_F(Pages, EndingKeysLeaveAPageFromAnyField) {
+    for (int key : {kbd::ESC, kbd::F2, kbd::F3, kbd::F4, kbd::PGDN}) {
+        SCOPED_TRACE(key);
+        keys.key(kbd::ENTER).key(kbd::ENTER).ext(key);
+        EXPECT_EQ(run(2), key);
+    }
+    keys.key(kbd::ESC);
+    EXPECT_EQ(run(9), kbd::ESC);
+}
+
+TEST_F(Pages, AToggleIsStoredWhenLeftAndShownOnReentry) {
+    rxdt1c(1);
+    keys.key(kbd::ENTER).key(kbd::ENTER).key(SPACE).key(SPACE).ext(kbd::PGUP);
+    EXPECT_EQ(run(2), kbd::PGUP);
+    EXPECT_EQ(rrxdt1c(), 3);
+    EXPECT_EQ(rd_wrt, 1);
+
+    keys.ext(kbd::PGDN);
+    EXPECT_EQ(run(2), kbd::PGDN);
+    EXPECT_EQ(seen_form(reads() - 1, 15, 6, 14), "Numeric       ");
+    EXPECT_EQ(seen_cell(reads() - 1, 16, 9).attr, form_attr());
+}
+
+TEST_F(Pages, TogglesWrapAfterTheOfferedOptions) {
+    // Mail drop offers three of its four modes; data type all five.
+    inmod2c(3);
+    keys.key(SPACE).ext(kbd::PGUP);
+    run(11);
+    EXPECT_EQ(rinmod2c(), 1);
+
+    inmod1a(4);
+    keys.key(SPACE).ext(kbd::PGUP);
+    run(10);
+    EXPECT_EQ(seen_form(reads() - 2, 15, 3, 20), "Urgent Call Paging  ");
+    EXPECT_EQ(seen_form(reads() - 1, 15, 3, 20), "Mail Drop with Alert");
+
+    rxdt2c(5);
+    keys.key(SPACE).ext(kbd::PGUP);
+    run(3);
+    EXPECT_EQ(rrxdt2c(), 1);
+}
+
+TEST_F(Pages, MovementFollowsEachPagesLayout) {
+    struct Case {
+        int page;
+        std::vector<int> ext_keys;
+        int x, y;  // the field edited after the keys
+    };
+    const Case cases[] = {
+        {8, {kbd::DOWN}, 15, 9},            // no middle row on page 8
+        {8, {kbd::DOWN, kbd::UP}, 15, 3},
+        {9, {kbd::RIGHT, kbd::LEFT, kbd::DOWN, kbd::UP}, 58, 3},  // Up from field 2 to field 1
+        {6, {kbd::DOWN}, 31, 8},            // fields one above the other
+        {6, {kbd::DOWN, kbd::UP}, 35, 4},
+        {7, {kbd::DOWN, kbd::DOWN, kbd::UP}, 15, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        recorder.seen.clear();
+        for (int k : c.ext_keys) keys.ext(k);
+        keys.key(kbd::ESC);
+        EXPECT_EQ(run(c.page), kbd::ESC);
+        EXPECT_TRUE(edited_at(reads() - 1, c.x, c.y));
+    }
+    // Down on the lower field of page 6 goes on to the next page.
+    keys.ext(kbd::DOWN).ext(kbd::DOWN);
+    EXPECT_EQ(run(6), kbd::PGUP);
+}
+
+TEST_F(Pages, PresetMessageTextGoesToItsEditStringAndWireImage) {
+    keys.key(kbd::ENTER).key(kbd::ENTER).type("Hello").key(kbd::ENTER).ext(kbd::PGUP);
+    EXPECT_EQ(run(7), kbd::PGUP);
+    EXPECT_STREQ(tei05.data(), "Hello           ");
+    EXPECT_EQ(std::memcmp(func03.data(), "Hello           ", 16), 0);
+    EXPECT_EQ(rd_wrt, 1);
+    EXPECT_EQ(form_text(15, 6, 16), "Hello           ");
+
+    // A full field ends by itself; a typed "<" is not F2.
+    keys.type("0123456789abcde<").ext(kbd::PGUP);
+    EXPECT_EQ(run(8), kbd::PGUP);
+    EXPECT_STREQ(tei013.data(), "0123456789abcde<");
+    EXPECT_TRUE(edited_at(reads() - 1, 58, 3));
+}
+
+TEST_F(Pages, MessageOptionsStoreThroughTheirEncoders) {
+    rpih(0);  // repeat page inhibit "off"; its encoder counts from 0
+    std::strcpy(pwr01.data(), "Power On        ");
+    keys.key(kbd::ENTER).key(SPACE).key(SPACE).key(kbd::ENTER).key(kbd::ENTER)
+        .type("Good Morning").key(kbd::ESC);
+    EXPECT_EQ(run(5), kbd::ESC);
+    EXPECT_EQ(rrpih(), 3);
+    EXPECT_STREQ(pwr01.data(), "Good Morning    ");
+    EXPECT_EQ(std::memcmp(stp01.data(), "Good Morning    ", 16), 0);
+}
+
+TEST_F(Pages, MessageDisplayOptionsStoreTheShownLabel) {
+    area(1 - 1 + range_indicator_base());  // off
+    keys.key(kbd::ENTER).key(kbd::ENTER).key(SPACE).key(SPACE).key(SPACE).key(SPACE)
+        .ext(kbd::PGUP);
+    EXPECT_EQ(run(12), kbd::PGUP);
+    EXPECT_EQ(rarea(), 5);
+    EXPECT_EQ(seen_form(reads() - 1, 26, 6, 9), "8 Minutes");
+}
+
+}  // namespace
