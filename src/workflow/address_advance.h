@@ -18,8 +18,6 @@ inline constexpr std::int32_t min_cap_code = 8;
 inline constexpr std::int32_t max_cap_code = 2097151;
 inline constexpr std::int32_t first_test_code = 2018536;
 inline constexpr std::int32_t last_test_code = 2018543;
-// A decoded address at or above this value is an empty slot.
-inline constexpr std::uint32_t no_address = 4194296;
 
 // Marks on addresses 1 and 2 only, spread so that addresses 3 to 6 follow
 // address 2: both -> 0x3F, address 2 alone -> 0x3E, address 1 alone -> 0x01.

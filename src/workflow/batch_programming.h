@@ -17,6 +17,14 @@ void store_ids_in_image(const pgm_info* pinfo);
 // empty) and must hold 5 bytes.
 int ask_batch_setup(pgm_info* pinfo, char* group_psw);
 
-// Programs up to num_pgrs pagers one after the other; returns 1. The key that
-// ended the batch is left in *last_key when last_key is not null (27 for Esc).
-int go_do_programming(pgm_info* pinfo, const char* group_psw, int* last_key = nullptr);
+// How a batch ended.
+struct BatchOutcome {
+    int last_key = 0;      // 27 when the user ended it with Esc
+    int pagers_passed = 0; // pagers on which every programming step passed
+    bool stopped = false;  // stopped before a pager whose address was unusable
+};
+
+// Programs up to num_pgrs pagers one after the other; returns 1. When the
+// advance drives an address out of 8..2097151 or onto a reserved test code,
+// the batch stops before that pager and says which address and pager.
+int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outcome = nullptr);

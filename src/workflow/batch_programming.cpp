@@ -1,0 +1,362 @@
+#include "workflow/batch_programming.h"
+
+#include "forms/field_engine.h"
+#include "image/addresses.h"
+#include "image/pager_image.h"
+#include "image/texts.h"
+#include "link/entry.h"
+#include "link/serial_line.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "tui/error_msg.h"
+#include "tui/system_settings.h"
+#include "tui/text_windows.h"
+#include "workflow/dialogue_family.h"
+#include "workflow/dialogue_keys.h"
+#include "workflow/read_write_dialogue.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int ESC = 27;
+constexpr int ENTER = 13;
+
+using AddressReader = std::uint32_t (*)();
+
+std::int32_t image_address(int slot)
+{
+    static constexpr AddressReader readers[6] = {radrs1, radrs2, radrs3, radrs4, radrs5, radrs6};
+    const std::uint32_t id = readers[slot]();
+    return id >= no_address ? 0 : static_cast<std::int32_t>(id);
+}
+
+// ---------------------------------------------------------------- setup ---
+
+// Number of pagers: the field is asked again until it ends with Enter, Esc
+// or a digit that fills it. Returns false on Esc.
+bool ask_number_of_pagers(pgm_info* pinfo)
+{
+    char text[8];  // four digits and room to spare
+    std::snprintf(text, sizeof text, "%d", pinfo->num_pgrs);
+    int changed = 0;  // the dialogue's fields store nothing into the image
+    int key;
+    do {
+        key = go_field_str(24, 3, 4, &changed, text, dummy, ENTRY_DIGITS, 0);
+    } while (key != ENTER && key != ESC && !is_field_filled(key));
+    if (key == ESC) return false;
+    pinfo->num_pgrs = static_cast<std::int16_t>(std::atoi(text));
+    return true;
+}
+
+void show_step_question(const pgm_info* pinfo)
+{
+    con::gotoxy(35, 3);
+    con::cprintf("Increment Value(0,1,8)? - %d\b", pinfo->inc_value);
+}
+
+bool ask_step(pgm_info* pinfo)
+{
+    if (pinfo->num_pgrs <= 1) return true;
+    for (;;) {
+        show_step_question(pinfo);
+        const int key = read_answer_key();
+        if (key == ESC) return false;
+        if (key == '\r') return true;
+        if (key == '0' || key == '1' || key == '8') {
+            pinfo->inc_value = static_cast<std::int16_t>(key - '0');
+            return true;
+        }
+    }
+}
+
+bool ask_group_password(char* group_psw)
+{
+    int changed = 0;
+    for (;;) {
+        char first[5] = "";
+        con::gotoxy(3, 4);
+        con::cputs("Current Group Password?:");
+        if (go_field_str(28, 4, 4, &changed, first, dummy, ENTRY_ALPHANUMERIC, 1) == ESC)
+            return false;
+        con::gotoxy(35, 4);
+        con::cputs("Password Verification:");
+        std::memset(group_psw, 0, 5);
+        if (go_field_str(58, 4, 4, &changed, group_psw, dummy, ENTRY_ALPHANUMERIC, 1) == ESC)
+            return false;
+        if (std::strcmp(first, group_psw) == 0) return true;
+    }
+}
+
+bool mark_question_for(const pgm_info* pinfo, int k)
+{
+    return pinfo->ids[k - 1] != 0 && pinfo->num_pgrs > 1 && k <= 2;
+}
+
+void show_mark(const pgm_info* pinfo, int k)
+{
+    con::gotoxy(24, 7 + k);
+    if (pinfo->ids[k - 1] != 0 && pinfo->num_pgrs > 1)
+        con::putch(((pinfo->repeat_bits >> (k - 1)) & 1) ? 'Y' : 'N');
+    else
+        con::putch('-');
+}
+
+void show_address_row(const pgm_info* pinfo, int k)
+{
+    con::gotoxy(6, 7 + k);
+    con::cprintf("%d", k);
+    con::gotoxy(13, 7 + k);
+    con::cprintf("%.7ld", static_cast<long>(pinfo->ids[k - 1]));
+}
+
+// Asks the mark of address k (1 or 2). Returns false on Esc.
+bool ask_mark(pgm_info* pinfo, int k)
+{
+    const std::uint16_t bit = static_cast<std::uint16_t>(1u << (k - 1));
+    for (;;) {
+        show_address_row(pinfo, k);
+        show_mark(pinfo, k);
+        con::putch('\b');
+        const int key = read_answer_key();
+        if (key == ESC) return false;
+        if (key == 'Y') pinfo->repeat_bits |= bit;
+        else if (key == 'N') pinfo->repeat_bits &= static_cast<std::uint16_t>(~bit);
+        else if (key != '\r') continue;
+        return true;
+    }
+}
+
+bool ask_address_marks(pgm_info* pinfo)
+{
+    con::gotoxy(3, 6);
+    con::cputs("Address");
+    con::gotoxy(13, 6);
+    con::cputs("Current");
+    con::gotoxy(23, 6);
+    con::cputs(pinfo->inc_value == 8 ? "Inc" : "Rpt");
+    horz_line(2, 29, 7);
+    for (int k = 1; k <= 6; ++k) {
+        show_address_row(pinfo, k);
+        if (!mark_question_for(pinfo, k)) {
+            con::gotoxy(24, 7 + k);
+            con::putch('-');
+            continue;
+        }
+        if (!ask_mark(pinfo, k)) return false;
+        pinfo->repeat_bits = normalize_marks(pinfo->repeat_bits);
+        for (int row = 1; row <= 6; ++row) show_mark(pinfo, row);
+    }
+    return true;
+}
+
+// 'Y' runs the batch, 'N' asks everything again, Esc aborts.
+int ask_confirmation()
+{
+    for (;;) {
+        con::gotoxy(23, 14);
+        con::cputs(dialogue_family().confirm_text);
+        const int key = read_answer_key();
+        if (key == 'Y' || key == 'N' || key == ESC) return key;
+    }
+}
+
+// ---------------------------------------------------------------- batch ---
+
+struct BoxLine {
+    int x, y;
+    const char* text;
+};
+
+// The batch's own box over the progress window: shaded, in the error colours,
+// with a beep. Returns the key that closed it, or -1 when there was no memory
+// for the box (then `fallback` is shown in the message area and no key is read).
+int batch_box(const BoxLine* lines, int count, const char* fallback)
+{
+    con::TextInfo settings;
+    save_text_settings(&settings);
+    SavedText under(16, 6, 66, 13);
+    if (!under.ok()) {
+        con::window(3, 16, 77, 21);
+        con::clrscr();
+        con::cputs("No memory left for error display \r\n");
+        con::cputs(fallback);
+        restore_text_settings(&settings);
+        return -1;
+    }
+    pop_window(16, 6, 66, 13, 1, colors[9], colors[10], colors[11]);
+    con::putch(7);
+    for (int i = 0; i < count; ++i) {
+        con::gotoxy(lines[i].x, lines[i].y);
+        con::cputs(lines[i].text);
+    }
+    const int key = read_whole_key();
+    under.restore();
+    restore_text_settings(&settings);
+    return key;
+}
+
+int wrong_group_password_box()
+{
+    static constexpr BoxLine lines[] = {
+        {5, 1, "Pager Contains a different Group Password"},
+        {15, 3, "than the one specified."},
+        {6, 5, "Please Insert New Pager For Programming!"},
+        {4, 7, "Press Any key to Continue Or <ESC> to Abort"},
+    };
+    return batch_box(lines, 4, "Group Password Invalid ESC - Abort");
+}
+
+void unusable_address_box(const pgm_info* pinfo, int slot, int pager)
+{
+    const std::int32_t id = pinfo->ids[slot];
+    const bool reserved = id >= first_test_code && id <= last_test_code;
+    char title[50], which[50], fallback[80];
+    std::snprintf(title, sizeof title, "Pager %d NOT Programmed: Batch Stopped!", pager);
+    std::snprintf(which, sizeof which, "Address %d would become %.7ld,", slot + 1,
+                  static_cast<long>(id));
+    std::snprintf(fallback, sizeof fallback, "Address %d would become %.7ld: batch stopped", slot + 1,
+                  static_cast<long>(id));
+    const BoxLine lines[] = {
+        {5, 1, title},
+        {5, 3, which},
+        {5, 4, reserved ? "a code reserved for the pager's test code."
+                        : "outside the valid range 8 to 2097151."},
+        {12, 7, "Press any Key to Continue:"},
+    };
+    batch_box(lines, 4, fallback);
+}
+
+void show_pager_heading()
+{
+    con::gotoxy(35, 6);
+    con::cputs("Pager #:");
+    con::gotoxy(50, 6);
+    con::cputs("  Status");
+    horz_line(35, 65, 7);
+}
+
+void show_pager_start(const pgm_info* pinfo, int pager)
+{
+    for (int k = 0; k < 6; ++k) {
+        con::gotoxy(13, 8 + k);
+        con::cprintf("%.7ld", static_cast<long>(pinfo->ids[k]));
+    }
+    con::gotoxy(44, 6);
+    con::cprintf("%d", pager);
+    for (int row = 8; row <= 12; ++row) {
+        con::gotoxy(50, row);
+        con::cputs("        ");
+    }
+}
+
+// Answers a pager that asks for its password with the group password.
+bool group_password_accepted(const char* group_psw)
+{
+    std::memcpy(pas1.data(), group_psw, pas1.size());
+    paswrd();
+    tpasst();
+    return auxin() == ACK;
+}
+
+// Tries entries until a pager is in command mode (true) or the user presses
+// Esc (false). A key typed meanwhile is read instead of trying an entry.
+bool enter_next_pager(const char* group_psw)
+{
+    for (;;) {
+        int key = 0;
+        if (kbd::kbhit()) {
+            key = read_whole_key();
+        } else {
+            const int rc = entry();
+            if (rc == -1 && kbd::kbhit()) {
+                // The handshake gave way to a key typed while no pager answered.
+                key = read_whole_key();
+                if (key == ESC) return false;
+                continue;
+            }
+            discard_waiting_keys();
+            if (rc == 1) return true;
+            if (rc == 2) {
+                if (group_password_accepted(group_psw)) return true;
+                key = wrong_group_password_box();
+            } else if (rc == -3) {
+                key = error_msg(9);
+            } else if (rc == -2) {
+                key = error_msg(8);
+            } else if (rc == -1) {
+                key = error_msg(7);
+            }
+        }
+        if (key == ESC) return false;
+    }
+}
+
+}  // namespace
+
+void init_pgm_info(pgm_info* pinfo)
+{
+    *pinfo = pgm_info{};
+    for (int slot = 0; slot < 6; ++slot) pinfo->ids[slot] = image_address(slot);
+}
+
+void store_ids_in_image(const pgm_info* pinfo)
+{
+    using SubaddressReader = int (*)();
+    using AddressWriter = int (*)(std::uint32_t, int);
+    static constexpr SubaddressReader subaddress[4] = {rma3, rma4, rma5, rma6};
+    static constexpr AddressWriter writers[4] = {adrs3, adrs4, adrs5, adrs6};
+    const auto id = [pinfo](int slot) { return static_cast<std::uint32_t>(pinfo->ids[slot]); };
+    // Address 1 first: storing it may rewrite the frame shared by addresses 2 to 6.
+    adrs1(id(0));
+    adrs2(id(1));
+    for (int i = 0; i < 4; ++i)
+        writers[i](id(i + 2), subaddress[i]() - dialogue_family().subaddress_offset);
+}
+
+int ask_batch_setup(pgm_info* pinfo, char* group_psw)
+{
+    for (;;) {
+        if (!ask_number_of_pagers(pinfo)) return ESC;
+        if (!ask_step(pinfo)) return ESC;
+        if (!ask_group_password(group_psw)) return ESC;
+        if (!ask_address_marks(pinfo)) return ESC;
+        const int answer = ask_confirmation();
+        if (answer == ESC) return ESC;
+        if (answer == 'Y') return 1;
+    }
+}
+
+int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outcome)
+{
+    BatchOutcome local;
+    BatchOutcome& result = outcome ? *outcome : local;
+    result = BatchOutcome{};
+    const bool advancing = pinfo->num_pgrs > 1 && pinfo->inc_value != 0;
+    show_pager_heading();
+    for (int pager = 1; pager <= pinfo->num_pgrs; ++pager) {
+        const int unusable = first_unusable_address(pinfo);
+        if (advancing && pager > 1 && unusable >= 0) {
+            unusable_address_box(pinfo, unusable, pager);
+            result.stopped = true;
+            return 1;
+        }
+        con::gotoxy(17, 14);
+        con::cprintf("Any Key-Program Pager %d <ESC-Abort>", pager);
+        result.last_key = read_whole_key();
+        if (result.last_key == ESC) return 1;
+        show_pager_start(pinfo, pager);
+        if (!enter_next_pager(group_psw)) {
+            result.last_key = ESC;
+            return 1;
+        }
+        if (wrt_to_pager() == 1) ++result.pagers_passed;
+        if (advancing) {
+            increment_addrs(pager, pinfo);
+            store_ids_in_image(pinfo);
+        }
+    }
+    return 1;
+}

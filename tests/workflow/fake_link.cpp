@@ -1,0 +1,141 @@
+// The link routines the dialogue calls, answered from fake_link::line().
+#include "fake_link.h"
+
+#include "image/addresses.h"
+#include "image/pager_image.h"
+#include "link/clock_record.h"
+#include "link/entry.h"
+#include "link/read_protocol.h"
+#include "link/serial_line.h"
+#include "link/write_protocol.h"
+#include "platform/keyboard.h"
+
+#include <algorithm>
+
+namespace fake_link {
+
+Line& line()
+{
+    static Line the_line;
+    return the_line;
+}
+
+void reset() { line() = Line{}; }
+
+int count(const std::string& routine)
+{
+    const auto& calls = line().calls;
+    return static_cast<int>(std::count(calls.begin(), calls.end(), routine));
+}
+
+}  // namespace fake_link
+
+namespace {
+
+int answer(const char* routine)
+{
+    auto& l = fake_link::line();
+    l.calls.emplace_back(routine);
+    const auto it = l.results.find(routine);
+    return it == l.results.end() ? 1 : it->second;
+}
+
+int reply_after_password()
+{
+    auto& l = fake_link::line();
+    if (l.password_replies.empty()) return ACK;
+    const int reply = l.password_replies.front();
+    l.password_replies.pop_front();
+    return reply;
+}
+
+bool awaiting_password_reply = false;
+
+}  // namespace
+
+int open_port()
+{
+    fake_link::line().calls.emplace_back("open_port");
+    return fake_link::line().port_status;
+}
+void close_port() { fake_link::line().calls.emplace_back("close_port"); }
+
+int entry()
+{
+    auto& l = fake_link::line();
+    if (l.during_entry) l.during_entry();
+    if (l.entry_stops_on_key && kbd::kbhit()) {
+        l.calls.emplace_back("entry-key");
+        return -1;
+    }
+    l.calls.emplace_back("entry");
+    if (l.entry_results.empty()) return 1;
+    const int rc = l.entry_results.front();
+    l.entry_results.pop_front();
+    return rc;
+}
+
+int tpasst()
+{
+    auto& l = fake_link::line();
+    l.calls.emplace_back("tpasst");
+    l.sent_passwords.push_back({tlp1[0], tlp1[1], tlp1[2], tlp1[3]});
+    awaiting_password_reply = true;
+    return 1;
+}
+
+int auxin()
+{
+    if (!awaiting_password_reply) return 0;
+    awaiting_password_reply = false;
+    return reply_after_password();
+}
+
+int tpaswt()
+{
+    auto& l = fake_link::line();
+    l.sent_passwords.push_back({tlp1[0], tlp1[1], tlp1[2], tlp1[3]});
+    return answer("tpaswt");
+}
+
+int sysfwt()
+{
+    fake_link::line().programmed_addresses.push_back(
+        {radrs1(), radrs2(), radrs3(), radrs4(), radrs5(), radrs6()});
+    return answer("sysfwt");
+}
+int frwrwt() { return answer("frwrwt"); }
+int frwrwt2() { return answer("frwrwt2"); }
+int datwt() { return answer("datwt"); }
+
+namespace {
+int clock_part(int index, int value, int low, int high)
+{
+    auto& clock = fake_link::line().clock;
+    if (clock.empty() || clock.back()[index] != -1) clock.push_back({-1, -1, -1});
+    clock.back()[index] = value;
+    return value < low || value > high ? -1 : value + 1;
+}
+}  // namespace
+
+int datsty(int d) { return clock_part(0, d, 0, 6); }
+int datstj(int d) { return clock_part(1, d, 0, 23); }
+int datstf(int d) { return clock_part(2, d, 0, 59); }
+
+int sysfrd1() { return answer("sysfrd1"); }
+int sysfrd2() { return answer("sysfrd2"); }
+int sysfrd3() { return answer("sysfrd3"); }
+int sysfrd4() { return answer("sysfrd4"); }
+int sysfrd5() { return answer("sysfrd5"); }
+int teird1() { return answer("teird1"); }
+int teird2() { return answer("teird2"); }
+int teird3() { return answer("teird3"); }
+int teird4() { return answer("teird4"); }
+int teird5() { return answer("teird5"); }
+int teird6() { return answer("teird6"); }
+int teird7() { return answer("teird7"); }
+int teird8() { return answer("teird8"); }
+int teird9() { return answer("teird9"); }
+int teird10() { return answer("teird10"); }
+int teird11() { return answer("teird11"); }
+int teird12() { return answer("teird12"); }

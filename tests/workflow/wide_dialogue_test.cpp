@@ -1,0 +1,45 @@
+#include "dialogue_fixture.h"
+
+#include "image/options.h"
+#include "image/pager_image.h"
+#include "workflow/read_write_dialogue.h"
+
+namespace {
+
+using fake_link::line;
+
+class WideDialogue : public DialogueTest {};
+
+TEST_F(WideDialogue, BaudRateBitFollowsTheModelAfterARead)
+{
+    struct Case {
+        int model;
+        int bit_before, bit_after;
+    };
+    for (Case c : {Case{100, 0, 0x80}, Case{97, 0, 0x80}, Case{103, 0x80, 0}, Case{55, 0x80, 0x80}}) {
+        SCOPED_TRACE(c.model);
+        pauid = c.model;
+        rom[53] = (rom[53] & 0x7F) | c.bit_before;
+        keys.key(ENTER).key(' ');
+            pager_rdwrt(0);
+        EXPECT_EQ(rom[53] & 0x80, c.bit_after);
+    }
+}
+
+TEST_F(WideDialogue, AskedPasswordIsSentAsTyped)
+{
+    line().entry_results = {2};
+    keys.key(ENTER).type("none").key(' ');
+    pager_rdwrt(0);
+    EXPECT_EQ(line().sent_passwords.at(0), (std::array<std::uint8_t, 4>{'N', 'O', 'N', 'E'}));
+}
+
+TEST_F(WideDialogue, ConfirmationQuestion)
+{
+    batch_setup("1", "", "");
+    keys.key(' ').key(' ');
+    pager_rdwrt(1);
+    EXPECT_TRUE(was_shown("Everything Correct? :"));
+}
+
+}  // namespace
