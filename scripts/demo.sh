@@ -1,5 +1,57 @@
 #!/usr/bin/env bash
-# Starts the demo from the build folder given as $1.
+# The demo: a virtual pager (pagersim) in its cradle on a pseudo-terminal, and
+# wideedit in pager mode for the 1200-baud model connected to it. Press F3 to
+# read the pager, F4 to program it, Esc to leave.
+#   scripts/demo.sh [build-folder]
 set -euo pipefail
-build=${1:-build}
-echo "The programs are not built yet; the demo starts once the editor exists."
+
+build=$(cd "${1:-build}" && pwd)
+for program in wideedit pagersim; do
+    if [[ ! -x "$build/$program" ]]; then
+        echo "demo: $build/$program is missing; build first (make build)." >&2
+        exit 1
+    fi
+done
+
+demo_dir="$build/demo"
+mkdir -p "$demo_dir"
+cradle="$demo_dir/cradle"
+state="$demo_dir/pager-state.json"
+log="$demo_dir/pagersim.log"
+rm -f "$cradle"
+
+"$build/pagersim" --link "$cradle" --state "$state" >"$log" 2>&1 &
+sim=$!
+stop_sim() {
+    if kill -0 "$sim" 2>/dev/null; then
+        kill -TERM "$sim" 2>/dev/null || true
+        wait "$sim" 2>/dev/null || true
+    fi
+}
+trap stop_sim EXIT
+
+# The cradle's device appears once the virtual pager is up (bounded wait).
+for _ in $(seq 1 100); do
+    [[ -e "$cradle" ]] && break
+    if ! kill -0 "$sim" 2>/dev/null; then
+        echo "demo: pagersim did not start:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+if [[ ! -e "$cradle" ]]; then
+    echo "demo: pagersim did not put its cradle at $cradle" >&2
+    exit 1
+fi
+
+# Pager mode (help selector 0), model 100: the 1200-baud wide-area pager.
+status=0
+(cd "$demo_dir" && "$build/wideedit" --port "$cradle" 0 100) || status=$?
+
+stop_sim
+trap - EXIT
+echo
+echo "The virtual pager's state file is $state"
+echo "(what it holds: its memory, its password and what it received)."
+exit "$status"
