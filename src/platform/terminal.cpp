@@ -110,30 +110,34 @@ void draw_cell(int col, int row, con::Cell c) {
 
 class CursesDisplay : public display::Display {
 public:
+    // Shows the console, or the notice while the terminal is too small.
+    // Never waits: a delay in the middle of a pager dialogue keeps its time.
     void present() override;
     void invalidate() { shadow_valid_ = false; }
 
 private:
     void paint_console();
-    void show_notice_until_large_enough();
+    void show_notice();
 
     std::array<con::Cell, cell_count> shadow_{};
     bool shadow_valid_ = false;
+    bool notice_shown_ = false;
 };
 
 CursesDisplay the_display;
 
-// Takes the new size after SIGWINCH; true when it changed something.
+// Takes the new size after SIGWINCH; true when there was one.
 bool follow_resize() {
     if (!intr::take_resize()) return false;
     winsize ws{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resize_term(ws.ws_row, ws.ws_col);
     clearok(curscr, TRUE);  // whatever the terminal shows now, draw it all again
-    erase();
     the_display.invalidate();
     return true;
 }
+
+bool large_enough() { return term_style::fits(LINES, COLS); }
 
 // Waits without using the CPU until a signal arrives or, when `input` is
 // set, a key can be read.
@@ -154,22 +158,20 @@ void discard_typed_keys() {
     }
 }
 
-void CursesDisplay::show_notice_until_large_enough() {
-    while (!term_style::fits(LINES, COLS)) {
-        erase();
-        const std::vector<std::string> lines = term_style::too_small_notice(LINES, COLS);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
-        refresh();
-        wait_for_wake(true);
-        discard_typed_keys();  // typed at a screen the user cannot see
-        intr::check();
-        if (follow_resize()) shadow_valid_ = false;
-    }
+void CursesDisplay::show_notice() {
+    if (notice_shown_ && shadow_valid_) return;  // already up at this size
+    erase();
+    const std::vector<std::string> lines = term_style::too_small_notice(LINES, COLS);
+    for (std::size_t i = 0; i < lines.size(); ++i) mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
+    refresh();
+    notice_shown_ = true;
+    shadow_valid_ = true;  // meaning: the notice is current
 }
 
 void CursesDisplay::paint_console() {
     const con::Cell* cells = con::cells();
+    if (notice_shown_) shadow_valid_ = false;
+    notice_shown_ = false;
     if (!shadow_valid_) erase();
     for (int row = 1; row <= con::screen_height; ++row) {
         for (int col = 1; col <= con::screen_width; ++col) {
@@ -189,11 +191,11 @@ void CursesDisplay::paint_console() {
 void CursesDisplay::present() {
     intr::check();
     follow_resize();
-    if (!term_style::fits(LINES, COLS)) {
-        show_notice_until_large_enough();
-        shadow_valid_ = false;
+    if (large_enough()) {
+        paint_console();
+    } else {
+        show_notice();
     }
-    paint_console();
 }
 
 // --- keys ----------------------------------------------------------------------
@@ -225,11 +227,17 @@ void CursesKeys::take_typed_keys() {
     }
 }
 
+// While the terminal is too small the notice stays up, and keys typed at it
+// (the user cannot see what they would answer) are dropped.
 int CursesKeys::read_byte() {
     while (queue_.empty()) {
         intr::check();
         if (follow_resize()) the_display.present();
-        take_typed_keys();
+        if (large_enough()) {
+            take_typed_keys();
+        } else {
+            discard_typed_keys();
+        }
         if (queue_.empty()) wait_for_wake(true);
     }
     const int b = queue_.front();
@@ -239,6 +247,11 @@ int CursesKeys::read_byte() {
 
 bool CursesKeys::key_waiting() {
     intr::check();
+    if (follow_resize()) the_display.present();
+    if (!large_enough()) {
+        discard_typed_keys();
+        return false;
+    }
     if (queue_.empty()) take_typed_keys();
     return !queue_.empty();
 }
@@ -282,6 +295,15 @@ std::string start() {
     if (screen == nullptr) {
         return std::string("The terminal type \"") + std::getenv("TERM") +
                "\" is not known here: set TERM to a type this system has (for example xterm-256color).";
+    }
+    // A terminal that cannot place the cursor cannot show a form.
+    const char* cursor_address = tigetstr(const_cast<char*>("cup"));
+    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        screen = nullptr;
+        return std::string("The terminal type \"") + std::getenv("TERM") +
+               "\" cannot place the cursor: set TERM to a full-screen type (for example xterm-256color).";
     }
     if (!intr::install()) {
         endwin();

@@ -1,8 +1,11 @@
 // A small program on the real terminal backend: a full-screen frame of code
 // page 437 pieces in colours, and an echo of every key byte it reads.
 //   q   ends (status 0)      w   waits in a long delay      b   rings the bell
+//   o   overlays itself with ./MENU.EXE (MENU.EXE MENU.EXE 100); when that
+//       fails, takes the terminal again and goes on
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/overlay.h"
 #include "platform/terminal.h"
 #include "platform/timing.h"
 
@@ -89,6 +92,14 @@ int main() {
         show_key(n, first, second);
         if (first == 'q') break;
         if (first == 'b') con::putch(7);
+        if (first == 'o') {
+            const int rc = overlay::exec_program("MENU.EXE", {"MENU.EXE", "MENU.EXE", "100"});
+            if (const std::string again = term::start(); !again.empty()) {
+                std::fprintf(stderr, "%s\n", again.c_str());
+                return 2;
+            }
+            show_status(rc == -1 ? "overlay failed" : "overlay returned");
+        }
         if (first == 'w') {
             show_status("waiting");
             tim::delay_ms(60000);

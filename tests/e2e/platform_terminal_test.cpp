@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -159,6 +161,31 @@ TEST(PlatformTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
     }
 }
 
+TEST(PlatformTerminal, OverlayGivesTheTerminalBackAndRunsTheMenuProgram) {
+    e2e::TmuxTerminal t(probe_launch());
+    std::ofstream(std::filesystem::path(t.work_dir()) / "MENU.EXE")
+        << "#!/bin/sh\n"
+           "if stty -a | grep -q -e '-icanon' -e '-echo '; then t=raw; else t=sane; fi\n"
+           "echo \"menu $* tty=$t\"; sleep 60\n";
+    std::filesystem::permissions(std::filesystem::path(t.work_dir()) / "MENU.EXE",
+                                 std::filesystem::perms::owner_all);
+    ASSERT_TRUE(t.wait_for_text("ready")) << t.dump();
+    t.type("o");
+    EXPECT_TRUE(t.wait_for_text("menu MENU.EXE 100 tty=sane")) << t.dump();
+}
+
+TEST(PlatformTerminal, AFailedOverlayLeavesTheProgramRunningOnARepaintedScreen) {
+    e2e::TmuxTerminal t(probe_launch());
+    ASSERT_TRUE(t.wait_for_text("ready")) << t.dump();
+    t.type("o");  // there is no MENU.EXE
+    ASSERT_TRUE(t.wait_for_text("overlay failed")) << t.dump();
+    EXPECT_EQ(t.cell(1, 1).ch, U'\u2554');
+    EXPECT_EQ(t.cell(80, 25).ch, U'\u255D');
+    EXPECT_EQ(t.cell(3, 5).bg, 2);
+    t.press(Key::F3);
+    EXPECT_TRUE(t.wait_for_text("key 2: 0 61 ")) << t.dump();
+}
+
 TEST(PlatformTerminal, QuitsNormallyWithStatusZero) {
     e2e::TmuxTerminal t(probe_launch());
     ASSERT_TRUE(t.wait_for_text("ready")) << t.dump();
@@ -178,6 +205,12 @@ TEST(PlatformTerminal, NoTerminalOrUnknownTerminalTypeGivesAClearMessage) {
     ASSERT_TRUE(t.wait_for_exit()) << t.dump();
     EXPECT_EQ(t.exit_status(), 2);
     EXPECT_TRUE(t.screen().contains("\"no-such-terminal\" is not known")) << t.dump();
+
+    launch.env = {{"TERM", "dumb"}};
+    e2e::TmuxTerminal dumb(launch);
+    ASSERT_TRUE(dumb.wait_for_exit()) << dumb.dump();
+    EXPECT_EQ(dumb.exit_status(), 2);
+    EXPECT_TRUE(dumb.screen().contains("cannot place the cursor")) << dumb.dump();
 
     launch.env = {{"TERM", ""}};
     e2e::TmuxTerminal unset(launch);

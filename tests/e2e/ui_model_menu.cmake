@@ -1,0 +1,1 @@
+pager_e2e_test(ui_model_menu_e2e SOURCES ui_model_menu_test.cpp PROGRAMS wideedit alphaedit)
