@@ -39,6 +39,7 @@ enum class password_result { accepted, abandoned, refused };
 password_result ask_supervisor(int x, int y, int* rdwrt) {
     for (int attempt = 0; attempt < supervisor_tries; ++attempt) {
         char entry[supervisor_width + 1] = {};
+        use_form_colours();  // the field is edited in their reverse
         const int key = go_field_str(x, y, supervisor_width, rdwrt, entry, dummy,
                                      ENTRY_PRINTABLE, 1);
         if (abandons_dialogue(key)) return password_result::abandoned;

@@ -99,8 +99,8 @@ TEST_F(Passwords, InhibitionCodesAreStoredOrAskedAgain) {
 
 TEST_F(Passwords, ARefusedCodeLeftWithEscKeepsItsText) {
     std::strcpy(hed_code.data(), "033");
-    keys.key(kbd::ENTER).type("200").key(kbd::ENTER).key(kbd::ENTER)  // error 12
-        .key(kbd::ESC).key(kbd::ENTER);  // the code is still refused when Esc leaves
+    keys.key(kbd::ENTER).type("200").key(kbd::ENTER)  // a full field ends by itself; error 12
+        .key(kbd::ESC).key(kbd::ENTER);               // still refused when Esc leaves
     EXPECT_EQ(run(14), kbd::ESC);
     EXPECT_STREQ(hed_code.data(), "200");
 }

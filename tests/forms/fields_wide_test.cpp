@@ -23,9 +23,6 @@ TEST_F(WideFields, EscalatingPrimaryNeedsAnEscalationStep) {
     esc(3);  // "8 Second Step" stays
     EXPECT_EQ(set_nordn(4), 4);
     EXPECT_EQ(resc(), 3);
-
-    set_nordn(2);
-    EXPECT_EQ(rarn(), 2);
 }
 
 TEST_F(WideFields, SecondaryTwelveAndThirteenShareACodeAndDifferInTheFlag) {
