@@ -1,5 +1,7 @@
 #include "shell/edit_session.h"
 
+#include "forms/config_dialogue.h"
+#include "forms/defaults_menu.h"
 #include "forms/fields.h"
 #include "forms/screen_layout.h"
 #include "image/model.h"
@@ -8,10 +10,6 @@
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
 #include "workflow/read_write_dialogue.h"
-
-// The load-defaults menu and the configuration file dialogue.
-int get_defaults();
-int file_rdwrt(int rdwrt);
 
 namespace {
 
