@@ -12,6 +12,7 @@
 //  21    "-1", no line end
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -28,6 +29,27 @@ struct ConfigOption {
 };
 
 inline constexpr int config_option_count = 58;
+
+// The options of line 3 whose codec differs between the families, by
+// position; every other position is the same in both.
+struct FamilyConfigOptions {
+    ConfigOption escalation;         // 6
+    ConfigOption alert_frequency;    // 7
+    ConfigOption alert_mode;         // 8
+    ConfigOption low_frequency;      // 9
+    ConfigOption low_mode;           // 10
+    ConfigOption range_indicator;    // 11
+    ConfigOption prompt_time;        // 19
+    ConfigOption secondary_alert;    // 35, two digits
+    ConfigOption primary_alert;      // 36
+    ConfigOption low_secondary;      // 37
+    ConfigOption low_primary;        // 38
+    ConfigOption printout;           // 51
+    ConfigOption language;           // 54
+};
+
+// Line 3 in order, with the family's options in their places.
+std::array<ConfigOption, config_option_count> make_config_options(const FamilyConfigOptions& family);
 
 // A model line of the load-defaults menu.
 struct DefaultsModel {

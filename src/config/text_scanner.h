@@ -41,7 +41,7 @@ private:
 class TextScanner {
 public:
     // dos_text: read as a DOS text-mode stream does, CR LF being one line end
-    // (given as '\n') and Ctrl-Z ending the file.
+    // (given as '\n'); a CR on its own stays a CR.
     TextScanner(CharSource& source, bool dos_text) : source_(source), dos_text_(dos_text) {}
 
     int get();           // one character, or -1 at the end
@@ -76,5 +76,4 @@ private:
     bool dos_text_;
     int pushed_ = -1;     // a character given back by unget
     int lookahead_ = -1;  // a raw character read past a CR
-    bool ended_ = false;  // Ctrl-Z seen
 };

@@ -1,0 +1,8 @@
+list(APPEND LAYER_SOURCES
+  text_scanner.cpp
+  system_file.cpp
+  config_file.cpp
+  config_save_load.cpp
+)
+list(APPEND LAYER_WIDE wide/config_family_wide.cpp)
+list(APPEND LAYER_ALPHA alpha/config_family_alpha.cpp)

@@ -1,0 +1,82 @@
+#include "config/system_file.h"
+
+#include <cstring>
+#include <string>
+
+#include "image/model.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "tui/file_open_close.h"
+#include "tui/system_settings.h"
+
+namespace {
+
+constexpr int password_length = 10;
+constexpr int version_length = 5;
+
+void wait_any_key() {
+    if (kbd::getch() == 0) kbd::getch();  // an extended key's scan code too
+}
+
+void report_missing_file() {
+    con::clrscr();
+    con::gotoxy(10, 11);
+    con::cputs("System File Not Found.  Setting Configuration to Default");
+    con::gotoxy(10, 13);
+    con::putch(7);
+    con::cputs("Press Return to Continue:");
+    wait_any_key();
+}
+
+}  // namespace
+
+int read_sys_fields(TextScanner& in) {
+    int fields = 0;
+    char word[version_length + 1];
+    int value = 0;
+    [&] {
+        if (!in.read_word(word, version_length)) return;
+        std::memcpy(version, word, sizeof word);
+        ++fields;
+        // The file holds the password last character first.
+        for (int i = password_length - 1; i >= 0; --i) {
+            if (!in.read_int(3, value)) return;
+            superpsw[i] = static_cast<char>(value & 0xFF);
+            ++fields;
+        }
+        for (std::int16_t& colour : colors) {
+            if (!in.read_int(2, value)) return;
+            colour = static_cast<std::int16_t>(value);
+            ++fields;
+        }
+        if (!in.read_int(0, value)) return;
+        system_2400 = value;
+        ++fields;
+    }();
+    // With a settings file present the 2400-baud model may always be chosen.
+    system_2400 = 1;
+    return fields;
+}
+
+int read_sys_text(const void* data, std::size_t size) {
+    MemorySource source(data, size);
+    TextScanner in(source, false);
+    return read_sys_fields(in);
+}
+
+int read_sys_file(const char* array) {
+    const std::string name = std::string(array == nullptr ? "" : array) + ".sys";
+    std::FILE* fp = open_file(name.c_str(), "rb");
+    if (fp == nullptr) {
+        report_missing_file();
+        load_default_settings();  // system_2400 stays: no 2400-baud model
+        return -1;
+    }
+    con::gotoxy(10, 11);
+    con::cputs("Reading System Configuration File");
+    FileSource source(fp);
+    TextScanner in(source, false);
+    read_sys_fields(in);
+    close_file(fp);
+    return 1;
+}

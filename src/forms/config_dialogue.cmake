@@ -1,0 +1,4 @@
+list(APPEND LAYER_SOURCES
+  config_dialogue.cpp
+  defaults_menu.cpp
+)

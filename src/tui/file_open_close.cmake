@@ -1,0 +1,1 @@
+list(APPEND LAYER_SOURCES file_open_close.cpp)
