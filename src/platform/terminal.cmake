@@ -6,4 +6,5 @@ list(APPEND LAYER_SOURCES
   terminal.cpp
   terminal_keys.cpp
   terminal_style.cpp
+  terminal_type.cpp
 )

@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_style.h"
+#include "platform/terminal_type.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -291,20 +292,9 @@ std::string start() {
     if (std::string why = why_not_usable(); !why.empty()) return why;
     select_utf8_characters();
     set_escdelay(escape_delay_ms);
+    if (std::string why = term_type::unsuitable(std::getenv("TERM")); !why.empty()) return why;
     screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
-        return std::string("The terminal type \"") + std::getenv("TERM") +
-               "\" is not known here: set TERM to a type this system has (for example xterm-256color).";
-    }
-    // A terminal that cannot place the cursor cannot show a form.
-    const char* cursor_address = tigetstr(const_cast<char*>("cup"));
-    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
-        endwin();
-        delscreen(screen);
-        screen = nullptr;
-        return std::string("The terminal type \"") + std::getenv("TERM") +
-               "\" cannot place the cursor: set TERM to a full-screen type (for example xterm-256color).";
-    }
+    if (screen == nullptr) return "The terminal cannot be set up for full-screen use.";
     if (!intr::install()) {
         endwin();
         delscreen(screen);
