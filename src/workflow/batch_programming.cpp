@@ -209,24 +209,31 @@ int wrong_group_password_box()
     return batch_box(lines, 4, "Group Password Invalid ESC - Abort");
 }
 
-void unusable_address_box(const pgm_info* pinfo, int slot, int pager)
+// Says which address the advance drove where no pager may be given it, and
+// that the batch ends there. `programmed` is the pager just done.
+void unusable_address_box(const pgm_info* pinfo, int slot, int programmed, bool more_pagers)
 {
     const std::int32_t id = pinfo->ids[slot];
     const bool reserved = id >= first_test_code && id <= last_test_code;
-    char title[50], which[50], fallback[80];
-    std::snprintf(title, sizeof title, "Pager %d NOT Programmed: Batch Stopped!", pager);
+    char title[50], which[50], kept[50], fallback[80];
+    if (more_pagers)
+        std::snprintf(title, sizeof title, "Pager %d NOT Programmed: Batch Stopped!", programmed + 1);
+    else
+        std::snprintf(title, sizeof title, "Batch Done: Addresses NOT Advanced!");
     std::snprintf(which, sizeof which, "Address %d would become %.7ld,", slot + 1,
                   static_cast<long>(id));
-    std::snprintf(fallback, sizeof fallback, "Address %d would become %.7ld: batch stopped", slot + 1,
-                  static_cast<long>(id));
+    std::snprintf(kept, sizeof kept, "The editor keeps the addresses of pager %d.", programmed);
+    std::snprintf(fallback, sizeof fallback, "Address %d would become %.7ld: batch stopped",
+                  slot + 1, static_cast<long>(id));
     const BoxLine lines[] = {
         {5, 1, title},
         {5, 3, which},
         {5, 4, reserved ? "a code reserved for the pager's test code."
                         : "outside the valid range 8 to 2097151."},
+        {5, 5, kept},
         {12, 7, "Press any Key to Continue:"},
     };
-    batch_box(lines, 4, fallback);
+    batch_box(lines, 5, fallback);
 }
 
 void show_pager_heading()
@@ -337,12 +344,6 @@ int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outc
     const bool advancing = pinfo->num_pgrs > 1 && pinfo->inc_value != 0;
     show_pager_heading();
     for (int pager = 1; pager <= pinfo->num_pgrs; ++pager) {
-        const int unusable = first_unusable_address(pinfo);
-        if (advancing && pager > 1 && unusable >= 0) {
-            unusable_address_box(pinfo, unusable, pager);
-            result.stopped = true;
-            return 1;
-        }
         con::gotoxy(17, 14);
         con::cprintf("Any Key-Program Pager %d <ESC-Abort>", pager);
         result.last_key = read_whole_key();
@@ -353,10 +354,16 @@ int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outc
             return 1;
         }
         if (wrt_to_pager() == 1) ++result.pagers_passed;
-        if (advancing) {
-            increment_addrs(pager, pinfo);
-            store_ids_in_image(pinfo);
+        if (!advancing) continue;
+        increment_addrs(pager, pinfo);
+        // An address no pager may have (out of range, or a test code) must not
+        // reach the next pager nor stay in the image for a later batch.
+        if (const int unusable = first_unusable_address(pinfo); unusable >= 0) {
+            unusable_address_box(pinfo, unusable, pager, pager < pinfo->num_pgrs);
+            result.stopped = true;
+            return 1;
         }
+        store_ids_in_image(pinfo);
     }
     return 1;
 }

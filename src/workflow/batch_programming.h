@@ -26,5 +26,6 @@ struct BatchOutcome {
 
 // Programs up to num_pgrs pagers one after the other; returns 1. When the
 // advance drives an address out of 8..2097151 or onto a reserved test code,
-// the batch stops before that pager and says which address and pager.
+// the batch says which address and which pager, stops before that pager, and
+// leaves the addresses of the last programmed pager in the image.
 int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outcome = nullptr);

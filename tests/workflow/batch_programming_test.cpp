@@ -263,8 +263,25 @@ TEST_F(BatchDialogue, StopsBeforeAPagerWhoseAddressWouldBeUnusable)
         EXPECT_TRUE(was_shown(c.shown));
         EXPECT_TRUE(was_shown("Pager 2 NOT Programmed: Batch Stopped!"));
         EXPECT_FALSE(was_shown("Any Key-Program Pager 2"));
+        EXPECT_EQ(radrs1(), c.first) << "the image keeps the addresses of pager 1";
+        EXPECT_EQ(radrs2(), 2000u);
         EXPECT_EQ(keys.pending(), 0u);
     }
+}
+
+TEST_F(BatchDialogue, UnusableAddressAfterTheLastPagerStaysOutOfTheImage)
+{
+    addresses(2097136, 2000);
+    batch_setup("2", "8", "YY");
+    keys.key(' ').key(' ');
+    keys.key(ENTER);  // the box
+    keys.key(' ');
+    EXPECT_EQ(pager_rdwrt(1), ENTER);
+    EXPECT_EQ(programmed(), (std::vector<Addresses>{{2097136, 2000}, {2097144, 2008}}));
+    EXPECT_TRUE(was_shown("Batch Done: Addresses NOT Advanced!"));
+    EXPECT_TRUE(was_shown("The editor keeps the addresses of pager 2."));
+    EXPECT_EQ(radrs1(), 2097144u);
+    EXPECT_EQ(radrs2(), 2008u) << "all six addresses stay those of one pager";
 }
 
 TEST_F(BatchDialogue, HelpKeyAtAOneLetterQuestionAsksAgain)
