@@ -1,4 +1,21 @@
 list(APPEND LAYER_SOURCES
   pager_image.cpp
   model.cpp
+  option_fields.cpp
+  options.cpp
+  secondary_alert.cpp
+  addresses.cpp
+  inhibit_codes.cpp
+  texts.cpp
+  default_steps.cpp
+)
+list(APPEND LAYER_WIDE
+  wide/codec_family_wide.cpp
+  wide/wide_options.cpp
+  wide/wide_defaults.cpp
+)
+list(APPEND LAYER_ALPHA
+  alpha/codec_family_alpha.cpp
+  alpha/alpha_options.cpp
+  alpha/alpha_defaults.cpp
 )
