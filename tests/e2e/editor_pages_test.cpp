@@ -7,34 +7,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#include <stdlib.h>
 
 #include "tmux_terminal.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "editor_pages_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -56,6 +35,13 @@ void install_menu_program(const std::string& dir, const std::string& name) {
     const std::filesystem::path path = std::filesystem::path(dir) / name;
     std::ofstream(path) << "#!/bin/sh\nstty -a > modes.txt 2>&1\necho \"$1 $2\" > received.txt\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// The program in pager mode for its model, in a fresh working directory.
+e2e::Launch pager_mode(const Program& p) {
+    e2e::Launch launch;
+    launch.argv = {p.path, "0", p.model_id};
+    return launch;
 }
 
 // Starts the program in pager mode and waits for page 1 (passing the notice
@@ -103,9 +89,7 @@ class EditorPages : public ::testing::TestWithParam<Program> {};
 
 TEST_P(EditorPages, PageUpWalksEveryPageWithItsLabels) {
     const Program& p = GetParam();
-    e2e::Launch launch;
-    launch.argv = {p.path, "0", p.model_id};
-    e2e::TmuxTerminal t(launch);
+    e2e::TmuxTerminal t(pager_mode(p));
     reach_first_page(t);
     EXPECT_TRUE(t.wait_for_text_at(23, 2, p.model_line)) << t.dump();
     EXPECT_TRUE(t.wait_for_text_at(33, 15, "MESSAGE AREA")) << t.dump();
@@ -120,9 +104,7 @@ TEST_P(EditorPages, PageUpWalksEveryPageWithItsLabels) {
 
 TEST_P(EditorPages, ChangedValuesSurviveLeavingThePage) {
     const Program& p = GetParam();
-    e2e::Launch launch;
-    launch.argv = {p.path, "0", p.model_id};
-    e2e::TmuxTerminal t(launch);
+    e2e::TmuxTerminal t(pager_mode(p));
     reach_first_page(t);
 
     // Page 1: address 1 takes a new cap code.
@@ -161,24 +143,20 @@ TEST_P(EditorPages, ChangedValuesSurviveLeavingThePage) {
 
 TEST_P(EditorPages, QuittingReturnsToTheMenuProgramWithTheTerminalGivenBack) {
     const Program& p = GetParam();
-    ScratchDir dir;
-    ASSERT_FALSE(dir.path().empty());
-    install_menu_program(dir.path(), p.menu_program);
-    e2e::Launch launch;
-    launch.argv = {p.path, "0", p.model_id};
-    launch.working_dir = dir.path();
-    e2e::TmuxTerminal t(launch);
+    e2e::TmuxTerminal t(pager_mode(p));
+    // The menu program is started only when the editor ends.
+    install_menu_program(t.work_dir(), p.menu_program);
     reach_first_page(t);
     t.press(e2e::Key::Esc);
     ASSERT_TRUE(t.wait_for_text("Quit Editing Pager Parameters?")) << t.dump();
     t.type("Y");
-    const std::filesystem::path received = std::filesystem::path(dir.path()) / "received.txt";
+    const std::filesystem::path received = std::filesystem::path(t.work_dir()) / "received.txt";
     ASSERT_TRUE(t.wait_until([&](const e2e::Screen&) {
         return std::filesystem::exists(received) && !read_file(received).empty();
     })) << t.dump();
     EXPECT_EQ(read_file(received), std::string(p.menu_program) + " " + p.model_id + "\n");
     // The menu program found the terminal in its ordinary line mode again.
-    const std::string modes = read_file(std::filesystem::path(dir.path()) / "modes.txt");
+    const std::string modes = read_file(std::filesystem::path(t.work_dir()) / "modes.txt");
     EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
     EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
 }

@@ -21,6 +21,13 @@ protected:
     // Text at form-window position (x, y).
     static bool form_text_is(int x, int y, const std::string& text) { return text_is_at(x + 1, y + 3, text); }
     static std::uint8_t ch(int col, int row) { return con::cell(col, row).ch; }
+    static void expect_window(int left, int top, int right, int bottom) {
+        const con::TextInfo t = settings();
+        EXPECT_EQ(t.winleft, left);
+        EXPECT_EQ(t.wintop, top);
+        EXPECT_EQ(t.winright, right);
+        EXPECT_EQ(t.winbottom, bottom);
+    }
 };
 
 TEST_F(ScreenLayoutTest, FrameHasTheBoxRulesAndCaps) {
@@ -64,11 +71,7 @@ TEST_F(ScreenLayoutTest, FrameUsesTheCurrentColoursAndLeavesTheWholeScreenAsWind
     EXPECT_EQ(con::cell(1, 1).attr, 0x1E);
     EXPECT_EQ(con::cell(40, 25).attr, 0x1E);
     EXPECT_EQ(con::current_attribute(), 0x1E);
-    const con::TextInfo t = settings();
-    EXPECT_EQ(t.winleft, 1);
-    EXPECT_EQ(t.wintop, 1);
-    EXPECT_EQ(t.winright, 80);
-    EXPECT_EQ(t.winbottom, 25);
+    expect_window(1, 1, 80, 25);
 }
 
 TEST_F(ScreenLayoutTest, PageTagShowsModeAndNumber) {
@@ -101,11 +104,7 @@ TEST_F(ScreenLayoutTest, PageClearsOnlyTheFormWindowAndLeavesTheLowerWindow) {
     EXPECT_EQ(text_at(2, 14, 78), std::string(78, ' '));
     EXPECT_EQ(text_at(2, 15, 78), std::string(78, '#'));  // the rule row belongs to the frame
     EXPECT_EQ(text_at(2, 18, 78), std::string(78, '#'));  // and the message area is left alone
-    const con::TextInfo t = settings();
-    EXPECT_EQ(t.winleft, 1);
-    EXPECT_EQ(t.wintop, 1);
-    EXPECT_EQ(t.winright, 80);
-    EXPECT_EQ(t.winbottom, 24);
+    expect_window(1, 1, 80, 24);
 }
 
 TEST_F(ScreenLayoutTest, PagesOutsideTheRangeDrawNothing) {
