@@ -199,7 +199,14 @@ TEST_F(DispatchTest, FailedFileWriteShowsErrorFourteenAndKeepsTheChanges) {
 
 // --- whole sessions ---
 
-using SessionTest = EditSessionTest;
+class SessionTest : public EditSessionTest {
+protected:
+    // On page 13: "CHANGE RECEIVE INHIBITION CODES:" answered yes, then the
+    // whole supervisor password, which fills its field.
+    void unlock_inhibition_codes() {
+        keys.key(13).key(13).key(13).type(" ").key(13).type(superpsw);
+    }
+};
 
 TEST_F(SessionTest, StartsOnPageOneAfterTheSelfClosingNotice) {
     colors[4] = 14;
@@ -295,8 +302,7 @@ TEST_F(SessionTest, LoadingDefaultsReturnsToPageOneWithTheFrameRedrawn) {
 
 TEST_F(SessionTest, SupervisorPasswordOpensTheInhibitionCodePageForOneVisit) {
     next_pages(12);  // page 13
-    keys.ext(kbd::DOWN).ext(kbd::DOWN).ext(kbd::DOWN);  // "CHANGE RECEIVE INHIBITION CODES:"
-    keys.type(" ").key(13).type(superpsw).key(13);      // yes, then the password
+    unlock_inhibition_codes();
     keys.ext(kbd::PGUP);                                // page 14 to page 15
     keys.ext(kbd::PGDN);                                // back: locked again, so page 13
     quit();
@@ -310,8 +316,7 @@ TEST_F(SessionTest, SupervisorPasswordOpensTheInhibitionCodePageForOneVisit) {
 
 TEST_F(SessionTest, LeavingTheInhibitionCodePageWithoutMovingGoesBackToPageThirteen) {
     next_pages(12);
-    keys.ext(kbd::DOWN).ext(kbd::DOWN).ext(kbd::DOWN);
-    keys.type(" ").key(13).type(superpsw).key(13);
+    unlock_inhibition_codes();
     keys.key(kbd::ESC).type("n");  // on page 14: stay
     keys.ext(kbd::PGUP);           // page 13 to 15: the lock is back
     quit();
