@@ -1,0 +1,126 @@
+#include "tui/file_open_close.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config_fixture.h"
+
+namespace {
+
+class FileOpenClose : public ConfigTest {};
+
+void write_and_close(std::FILE* fp, const char* text) {
+    ASSERT_NE(fp, nullptr);
+    std::fputs(text, fp);
+    EXPECT_EQ(close_file(fp), 1);
+}
+
+TEST_F(FileOpenClose, NewFileIsOpenedWithoutAQuestion) {
+    write_and_close(open_file("CONVX.CFW", "w"), "new");
+    EXPECT_EQ(read_file("CONVX.CFW"), "new");
+    EXPECT_FALSE(screen_has("Exists"));
+}
+
+TEST_F(FileOpenClose, ExistingFileAsksCaution8) {
+    write_file("CONVX.CFW", "old");
+    keys.type("y");
+    write_and_close(open_file("CONVX.CFW", "w"), "new");
+    EXPECT_EQ(read_file("CONVX.CFW"), "new");
+
+    // Enter (or any key but Y) leaves the file alone.
+    for (const int key : {int(kbd::ENTER), int('n'), int(kbd::ESC)}) {
+        keys.key(key);
+        EXPECT_EQ(open_file("CONVX.CFW", "w"), nullptr);
+        EXPECT_EQ(read_file("CONVX.CFW"), "new");
+    }
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(con::bell_count(), 4);  // the caution box rings once each time
+}
+
+TEST_F(FileOpenClose, DirectoryOfThatNameAsksAndThenFails) {
+    std::filesystem::create_directory("CONVX.CFW");
+    keys.type("Y");
+    EXPECT_EQ(open_file("CONVX.CFW", "w"), nullptr);
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory("CONVX.CFW"));
+    // Reading never asks, and a directory is no file to read.
+    EXPECT_EQ(open_file("CONVX.CFW", "r"), nullptr);
+}
+
+TEST_F(FileOpenClose, ReadingNeverAsks) {
+    EXPECT_EQ(open_file("missing.cfw", "r"), nullptr);
+    write_file("there.cfw", "x");
+    std::FILE* fp = open_file("there.cfw", "rb");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(close_file(fp), 1);
+    EXPECT_EQ(open_file("", "r"), nullptr);
+    EXPECT_EQ(open_file(nullptr, "r"), nullptr);
+    EXPECT_EQ(con::bell_count(), 0u);
+}
+
+TEST_F(FileOpenClose, FailedCloseShowsError20) {
+    keys.key(kbd::ENTER);
+    EXPECT_EQ(close_file(nullptr), -1);
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(con::bell_count(), 1u);
+}
+
+TEST_F(FileOpenClose, ReplacementAppearsOnlyWhenFinished) {
+    write_file("a.cfw", "old");
+    ::chmod("a.cfw", 0640);
+    keys.type("y");
+    ReplacementFile file = open_replacement("a.cfw");
+    ASSERT_NE(file.fp, nullptr);
+    std::fputs("new", file.fp);
+    std::fflush(file.fp);
+    EXPECT_EQ(read_file("a.cfw"), "old");  // still the old one while writing
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(finish_replacement(file), 1);
+    EXPECT_EQ(read_file("a.cfw"), "new");
+    EXPECT_EQ(entries(), 1);  // no temporary file left
+    struct stat st {};
+    ASSERT_EQ(::stat("a.cfw", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(FileOpenClose, RefusedReplacementTouchesNothing) {
+    write_file("a.cfw", "old");
+    keys.key(kbd::ENTER);
+    ReplacementFile file = open_replacement("a.cfw");
+    EXPECT_EQ(file.fp, nullptr);
+    EXPECT_EQ(finish_replacement(file), -1);
+    EXPECT_EQ(read_file("a.cfw"), "old");
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(FileOpenClose, ReplacementInAnotherDirectoryAndThroughALink) {
+    std::filesystem::create_directory("sub");
+    ReplacementFile file = open_replacement("sub/b.cfw");
+    ASSERT_NE(file.fp, nullptr);
+    EXPECT_EQ(file.temp_name.rfind("sub/", 0), 0u);
+    std::fputs("data", file.fp);
+    EXPECT_EQ(finish_replacement(file), 1);
+    EXPECT_EQ(read_file("sub/b.cfw"), "data");
+
+    std::filesystem::create_symlink("sub/b.cfw", "link.cfw");
+    keys.type("y");
+    file = open_replacement("link.cfw");
+    ASSERT_NE(file.fp, nullptr);
+    std::fputs("more", file.fp);
+    EXPECT_EQ(finish_replacement(file), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink("link.cfw"));
+    EXPECT_EQ(read_file("sub/b.cfw"), "more");
+}
+
+TEST_F(FileOpenClose, ReplacementOfADirectoryIsRefused) {
+    std::filesystem::create_directory("d.cfw");
+    keys.type("Y");
+    ReplacementFile file = open_replacement("d.cfw");
+    EXPECT_EQ(file.fp, nullptr);
+    EXPECT_EQ(entries(), 1);
+}
+
+}  // namespace
