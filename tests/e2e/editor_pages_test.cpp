@@ -164,8 +164,8 @@ TEST_P(EditorPages, QuittingReturnsToTheMenuProgramWithTheTerminalGivenBack) {
 INSTANTIATE_TEST_SUITE_P(BothPrograms, EditorPages,
                          ::testing::Values(Program{WIDEEDIT_PATH, "100", "KESTRAN.EXE", "Vantoria 1200 Baud KM9-51R"},
                                            Program{ALPHAEDIT_PATH, "101", "MORVISK.EXE", "Tirovan 1200 Baud KM9-50R"}),
-                         [](const ::testing::TestParamInfo<Program>& info) {
-                             return info.index == 0 ? std::string("wideedit") : std::string("alphaedit");
+                         [](const ::testing::TestParamInfo<Program>& param) {
+                             return param.index == 0 ? std::string("wideedit") : std::string("alphaedit");
                          });
 
 }  // namespace

@@ -1,0 +1,1 @@
+pager_e2e_test(editor_pages_e2e SOURCES editor_pages_test.cpp PROGRAMS wideedit alphaedit)
