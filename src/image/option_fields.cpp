@@ -27,3 +27,19 @@ int read_coded(BitField f, std::span<const int> indices)
     const int v = read_field(f);
     return v < static_cast<int>(indices.size()) ? indices[v] : -1;
 }
+
+int store_flagged(const FlaggedGroup& g, int d)
+{
+    if (d < 1 || d > static_cast<int>(g.codes.size())) return -1;
+    if (g.flag_set)
+        set_bits(3, g.flag);
+    else
+        clear_bits(3, g.flag);
+    return store_coded(g.group, 1, g.codes, d, g.also_clear);
+}
+
+int read_flagged(const FlaggedGroup& g)
+{
+    const bool flag_on = (rom[3] & g.flag) != 0;
+    return flag_on == g.flag_set ? read_coded(g.group, g.indices) : -1;
+}

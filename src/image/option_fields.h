@@ -27,6 +27,21 @@ int store_coded(BitField f, int first, std::span<const int> values, int d, int a
 // Decoder of a table option: indices[field value], -1 marking invalid codes.
 int read_coded(BitField f, std::span<const int> indices);
 
+// A three-bit alert-device group code that goes with a flag bit of entry 3:
+// the store writes the code and sets (or clears) the flag; the decoder reads
+// the code only while the flag is as the store leaves it.
+struct FlaggedGroup {
+    BitField group;
+    std::span<const int> codes;    // per index 1, 2, ...
+    std::span<const int> indices;  // per code, -1 = invalid
+    int flag;                      // mask in entry 3
+    bool flag_set;
+    int also_clear = 0;            // further bits of the group's entry
+};
+
+int store_flagged(const FlaggedGroup& g, int d);
+int read_flagged(const FlaggedGroup& g);
+
 // The tables of the common two-state options.
 inline constexpr int on_is_1[] = {1, 0};        // index 1 stores 1, index 2 stores 0
 inline constexpr int on_is_1_index[] = {2, 1};  // field 0 -> 2, 1 -> 1

@@ -7,7 +7,7 @@ list(APPEND LAYER_SOURCES
   addresses.cpp
   inhibit_codes.cpp
   texts.cpp
-  default_steps.cpp
+  defaults.cpp
 )
 list(APPEND LAYER_WIDE
   wide/codec_family_wide.cpp

@@ -179,29 +179,16 @@ TEST_F(AlphaCodec, FactoryDefaultsSystemDataBlock)
         reset_pager_image();
         pauid = model;
         ASSERT_EQ(factory_defaults(), 1);
-        std::array<int, 56> expected{};
-        const int head[10] = {0x80, 0x63, 0x60, 0xCD, 0x6B, 0x7C, 0x2F, 0x04, 0xF1, 0x01};
-        for (int e = 0; e < 10; ++e) expected[e] = head[e];
-        const int codes[5] = {0x01, 0x68, 0x68, 0x51, 0x02};
-        for (int e = 0; e < 5; ++e) expected[11 + e] = codes[e];
-        expected[30] = 0x26;
-        expected[31] = 0xEC;
-        for (int e = 32; e < 52; ++e) expected[e] = 0xFF;
-        expected[53] = model == 104 ? 0x02 : 0x82;
-        expected[55] = 0x0F;
-        EXPECT_EQ(rom, expected) << "model " << model;
+        EXPECT_EQ(rom, default_block({0x80, 0x63, 0x60, 0xCD, 0x6B, 0x7C, 0x2F, 0x04, 0xF1, 0x01},
+                                     model == 104 ? 0x02 : 0x82))
+            << "model " << model;
     }
 }
 
 TEST_F(AlphaCodec, FactoryDefaultsDecodeToTheirOptions)
 {
     ASSERT_EQ(factory_defaults(), 1);
-    struct Case {
-        const char* name;
-        int (*decode)();
-        int index;
-    };
-    const Case cases[] = {
+    expect_decoded({
         {"rnordn", rnordn, 2},       {"rnordm", rnordm, 6},         {"resc", resc, 1},
         {"rmemalt", rmemalt, 1},     {"ralertf", ralertf, 4},       {"ralertm", ralertm, 1},
         {"rlvalertf", rlvalertf, 1}, {"rlvalertm", rlvalertm, 1},   {"rarea", rarea, 1},
@@ -209,8 +196,7 @@ TEST_F(AlphaCodec, FactoryDefaultsDecodeToTheirOptions)
         {"rlanguage", rlanguage, 1}, {"rlvadn", rlvadn, 1},         {"rlvadm", rlvadm, 1},
         {"rrpih", rrpih, 2},         {"rlength", rlength, 4},       {"rrcvinh", rrcvinh, 2},
         {"rbrrc", rbrrc, 1},         {"rinmod2d", rinmod2d, 3},     {"rrxdt3", rrxdt3, 1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.decode(), c.index) << c.name;
+    });
 }
 
 }  // namespace

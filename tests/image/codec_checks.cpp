@@ -137,3 +137,22 @@ std::vector<EncoderCase> common_encoder_cases()
     }
     return cases;
 }
+
+std::array<int, 56> default_block(const std::array<int, 10>& head, int entry53)
+{
+    std::array<int, 56> block{};
+    for (int e = 0; e < 10; ++e) block[e] = head[e];
+    const int codes[5] = {0x01, 0x68, 0x68, 0x51, 0x02};
+    for (int e = 0; e < 5; ++e) block[11 + e] = codes[e];
+    block[30] = 0x26;
+    block[31] = 0xEC;
+    for (int e = 32; e < 52; ++e) block[e] = 0xFF;
+    block[53] = entry53;
+    block[55] = 0x0F;
+    return block;
+}
+
+void expect_decoded(const std::vector<DecodedOption>& options)
+{
+    for (const DecodedOption& o : options) EXPECT_EQ(o.decode(), o.index) << o.name;
+}

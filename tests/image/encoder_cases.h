@@ -48,3 +48,17 @@ struct EntryEffect {
 };
 
 void check_exact_effect(const char* name, int (*encode)(int), int d, const std::vector<EntryEffect>& effects);
+
+// The system data block factory defaults leave over a start-up image: entries
+// 0 to 9 as given, the standard codes, address 1 = 8, addresses 2 to 6 clear,
+// entry 53 as given and the start-up checksum byte.
+std::array<int, 56> default_block(const std::array<int, 10>& head, int entry53);
+
+// A decoder and the index it must give on the current image.
+struct DecodedOption {
+    const char* name;
+    int (*decode)();
+    int index;
+};
+
+void expect_decoded(const std::vector<DecodedOption>& options);

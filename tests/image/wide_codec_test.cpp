@@ -315,29 +315,15 @@ TEST_F(WideCodec, FactoryDefaultsSystemDataBlockPerModel)
         pauid = c.model;
         pajid = c.family;
         ASSERT_EQ(factory_defaults(), 1);
-        std::array<int, 56> expected{};
-        const int head[10] = {0x80, c.e1, c.e2, 0x6D, 0x6C, 0xDC, 0x2F, 0x06, 0xD1, 0x01};
-        for (int e = 0; e < 10; ++e) expected[e] = head[e];
-        const int codes[5] = {0x01, 0x68, 0x68, 0x51, 0x02};
-        for (int e = 0; e < 5; ++e) expected[11 + e] = codes[e];
-        expected[30] = 0x26;
-        expected[31] = 0xEC;
-        for (int e = 32; e < 52; ++e) expected[e] = 0xFF;
-        expected[53] = c.e53;
-        expected[55] = 0x0F;
-        EXPECT_EQ(rom, expected) << "model " << c.model;
+        EXPECT_EQ(rom, default_block({0x80, c.e1, c.e2, 0x6D, 0x6C, 0xDC, 0x2F, 0x06, 0xD1, 0x01}, c.e53))
+            << "model " << c.model;
     }
 }
 
 TEST_F(WideCodec, FactoryDefaultsDecodeToTheirOptions)
 {
     ASSERT_EQ(factory_defaults(), 1);
-    struct Case {
-        const char* name;
-        int (*decode)();
-        int index;
-    };
-    const Case cases[] = {
+    expect_decoded({
         {"rndevn", rndevn, 1},   {"rndevm", rndevm, 6},   {"rarm", rarm, 1},       {"rarn", rarn, 1},
         {"resc", resc, 1},       {"rmemalt", rmemalt, 1}, {"rartim", rartim, 1},   {"rdspm", rdspm, 1},
         {"rrpchk", rrpchk, 1},   {"rrpih", rrpih, 2},     {"rpwron", rpwron, 1},   {"rclkdsp", rclkdsp, 1},
@@ -348,8 +334,7 @@ TEST_F(WideCodec, FactoryDefaultsDecodeToTheirOptions)
         {"rmemn", rmemn, 2},     {"rprout", rprout, 1},   {"rlang", rlang, 1},     {"runuend", runuend, 1},
         {"rldevn", rldevn, 1},   {"rldevm", rldevm, 1},   {"rcrp", rcrp, 2},       {"rbrrc", rbrrc, 1},
         {"rrxdt1a", rrxdt1a, 1}, {"rrxdt6", rrxdt6, 1},   {"rinmod1a", rinmod1a, 3}, {"rinmod6", rinmod6, 3},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.decode(), c.index) << c.name;
+    });
     EXPECT_EQ(radrs1(), 8u);
     for (auto read : {radrs2, radrs3, radrs4, radrs5, radrs6}) EXPECT_GE(read(), no_address);
 }

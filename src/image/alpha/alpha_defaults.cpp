@@ -1,72 +1,33 @@
-#include "image/defaults.h"
-
 #include "image/alpha/alpha_options.h"
 #include "image/default_steps.h"
-#include "image/model.h"
 #include "image/options.h"
 
-#include <initializer_list>
-
-namespace {
-
 // The order matters where options share bits: the primary option alert
-// clears the escalation step stored before it. Area, esc, memalt and nordn
-// count from 0.
+// clears the escalation step stored before it. Area, memalt and nordn count
+// from 0.
 void load_default_options()
 {
-    arm(1);
-    arn(1);
-    artim(1);
-    memm(1);
-    memn(1);
-    esc(2);
-    if (pauid == 98 || pauid == 101) brrc(1);
-    if (pauid == 104) brrc(2);
+    load_default_resets();
+    load_default_baud_bit(98, 101, 104);
     alertf(4);
     alertm(1);
     lvalertf(1);
     lvalertm(1);
     area(0);
-    dspart(1);
-    rpih(1);
-    rpchk(1);
-    dspm(1);
-    clkdsp(1);
-    autdel(1);
-    tomem(1);
+    load_default_switches();
     memalt(0);
     erralt(1);
-    for (auto store : {inmod1a, inmod1b, inmod1c, inmod1d, inmod2a, inmod2b, inmod2c, inmod2d,
-                       inmod3, inmod4, inmod5, inmod6})
-        store(3);
-    msgnop(1);
-    msgnoi(2);
+    load_default_maildrop();
     nordn(1);
     arm(1);
     memm(1);
     nordm(6);
     lvadn(1);
     lvadm(1);
-    for (auto store : {rxdt1a, rxdt1b, rxdt1c, rxdt1d, rxdt2a, rxdt2b, rxdt2c, rxdt2d, rxdt3,
-                       rxdt4, rxdt5, rxdt6})
-        store(1);
+    load_default_datatypes();
     printout(1);
     rcvinh(2);
     unuend(1);
     language(1);
-    length(4);
-    fwrd(1);
-    wrdcnv(1);
-    pwron(1);
-}
-
-}  // namespace
-
-int factory_defaults()
-{
-    load_default_texts();
-    load_default_addresses();
-    load_default_options();
-    load_default_codes();
-    return 1;
+    load_default_message_options();
 }

@@ -28,12 +28,10 @@ constexpr int printout_values[] = {1, 3};
 constexpr int printout_indices[] = {1, 1, -1, 2};
 
 // Low-voltage alert devices: group codes in bits 5-7, flags in entry 3.
-constexpr BitField lvadn_group{2, 5, 3};
-constexpr BitField lvadm_group{5, 5, 3};
-constexpr int lvadn_flag = 0x08;  // entry 3 bit 3
-constexpr int lvadm_flag = 0x10;  // entry 3 bit 4
 constexpr int device_codes[] = {3, 1};
 constexpr int device_indices[] = {-1, 2, -1, 1, -1, -1, -1, -1};
+constexpr FlaggedGroup lvadn_device{{2, 5, 3}, device_codes, device_indices, 0x08, true, unowned_bits};
+constexpr FlaggedGroup lvadm_device{{5, 5, 3}, device_codes, device_indices, 0x10, false};
 
 // Primary option alert: entry 1 bits 3-7, flag entry 3 bit 0, entry 8 bits.
 constexpr BitField primary_high{1, 3, 5};
@@ -83,24 +81,10 @@ int rlanguage() { return read_coded(language_field, language_indices); }
 int printout(int d) { return store_coded(printout_field, 1, printout_values, d); }
 int rprintout() { return read_coded(printout_field, printout_indices); }
 
-int lvadn(int d)
-{
-    if (store_coded(lvadn_group, 1, device_codes, d, unowned_bits) < 0) return -1;
-    set_bits(3, lvadn_flag);
-    return d;
-}
-
-int rlvadn() { return (rom[3] & lvadn_flag) != 0 ? read_coded(lvadn_group, device_indices) : -1; }
-
-int lvadm(int d)
-{
-    if (d < 1 || d > 2) return -1;
-    clear_bits(3, lvadm_flag);
-    store_coded(lvadm_group, 1, device_codes, d);
-    return d;
-}
-
-int rlvadm() { return (rom[3] & lvadm_flag) == 0 ? read_coded(lvadm_group, device_indices) : -1; }
+int lvadn(int d) { return store_flagged(lvadn_device, d); }
+int rlvadn() { return read_flagged(lvadn_device); }
+int lvadm(int d) { return store_flagged(lvadm_device, d); }
+int rlvadm() { return read_flagged(lvadm_device); }
 
 // Primary option alert, from argument 0: indices 1 to 4 are group 3 with the
 // flag, 5 is group 6 without it. Indices 3 and 4 set the escalation step bit.

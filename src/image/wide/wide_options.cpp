@@ -35,13 +35,11 @@ constexpr int lang_indices[] = {8, 7, 6, 5, 4, 3, 2, 1};
 
 // Group codes of the alert devices (bits 5-7) and their flags in entry 3.
 constexpr BitField primary_group{1, 5, 3};
-constexpr BitField ldevn_group{2, 5, 3};
-constexpr BitField ldevm_group{5, 5, 3};
 constexpr int primary_flag = 0x01;    // entry 3 bit 0
-constexpr int ldevn_flag = 0x08;      // entry 3 bit 3
-constexpr int ldevm_flag = 0x10;      // entry 3 bit 4
 constexpr int device_codes[] = {6, 4};
 constexpr int device_indices[] = {-1, -1, -1, -1, 2, -1, 1, -1};
+constexpr FlaggedGroup ldevn_device{{2, 5, 3}, device_codes, device_indices, 0x08, true};
+constexpr FlaggedGroup ldevm_device{{5, 5, 3}, device_codes, device_indices, 0x10, false};
 
 // Entry 8 bits the primary option alert changes: escalation time, memn, arn.
 constexpr int esc_bits = 0x0C;
@@ -93,24 +91,10 @@ int rlang() { return read_coded(language_field, lang_indices); }
 int crp(int d) { return store_coded(crp_field, 1, on_is_1, d); }
 int rcrp() { return read_coded(crp_field, on_is_1_index); }
 
-int ldevn(int d)
-{
-    if (store_coded(ldevn_group, 1, device_codes, d) < 0) return -1;
-    set_bits(3, ldevn_flag);
-    return d;
-}
-
-int rldevn() { return (rom[3] & ldevn_flag) != 0 ? read_coded(ldevn_group, device_indices) : -1; }
-
-int ldevm(int d)
-{
-    if (d < 1 || d > 2) return -1;
-    clear_bits(3, ldevm_flag);
-    store_coded(ldevm_group, 1, device_codes, d);
-    return d;
-}
-
-int rldevm() { return (rom[3] & ldevm_flag) == 0 ? read_coded(ldevm_group, device_indices) : -1; }
+int ldevn(int d) { return store_flagged(ldevn_device, d); }
+int rldevn() { return read_flagged(ldevn_device); }
+int ldevm(int d) { return store_flagged(ldevm_device, d); }
+int rldevm() { return read_flagged(ldevm_device); }
 
 // Primary option alert: group 6 with the flag, plus the escalation, recall
 // (memn) and primary auto reset bits of entry 8 per index.
