@@ -6,9 +6,13 @@
 #include <exception>
 #include <string_view>
 
+#include "config/system_file.h"
+#include "image/defaults.h"
 #include "image/model.h"
+#include "link/serial_line.h"
 #include "platform/overlay.h"
 #include "platform/terminal.h"
+#include "shell/edit_session.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
 
@@ -31,6 +35,7 @@ void set_encoding_family(const ProgramFamily& family) {
 // Replaces the program with the menu program; returns only when that failed.
 void overlay_menu_program(const ProgramFamily& family, int model_id) {
     term::stop();
+    trace_close();  // the new program image would drop what is not yet written
     const std::string program = family.menu_program;
     overlay::exec_program(program, {program, program, std::to_string(model_id)});
 }
@@ -75,7 +80,10 @@ void print_usage(const ProgramFamily& family, std::FILE* out) {
 }
 
 struct TerminalSession {
-    ~TerminalSession() { term::stop(); }
+    ~TerminalSession() {
+        term::stop();
+        trace_close();
+    }
 };
 
 }  // namespace
@@ -120,6 +128,8 @@ ProgramOptions parse_options(int argc, const char* const* argv) {
 int run_editor(const ProgramFamily& family, const std::vector<std::string>& positional) {
     help_key_sel = static_cast<decltype(help_key_sel)>(
         positional.empty() ? 0 : numeric_argument(positional[0].c_str()));
+    // A missing file has been reported and replaced by the defaults already.
+    read_sys_file("zendomar");
     pauid = static_cast<decltype(pauid)>(positional.size() < 2 ? 0
                                                               : numeric_argument(positional[1].c_str()));
     if (!is_family_model(family, pauid) && family.model_menu() == -1) {
@@ -129,6 +139,8 @@ int run_editor(const ProgramFamily& family, const std::vector<std::string>& posi
         return 1;
     }
     set_encoding_family(family);
+    factory_defaults();
+    editpager();
     if (positional.empty()) return 1;
     overlay_menu_program(family, pauid);
     return 1;  // the overlay failed
@@ -149,8 +161,15 @@ int program_main(const ProgramFamily& family, int argc, const char* const* argv)
         std::printf("%s %s\n", family.program_name, trimmed_version().c_str());
         return 0;
     }
+    if (!options.port.empty()) link_set_port_path(options.port);
+    if (!options.trace.empty() && !trace_open(options.trace)) {
+        std::fprintf(stderr, "%s: cannot write the trace file %s\n", family.program_name,
+                     options.trace.c_str());
+        return 1;
+    }
     const std::string failure = term::start();
     if (!failure.empty()) {
+        trace_close();
         std::fprintf(stderr, "%s: %s\n", family.program_name, failure.c_str());
         return 1;
     }

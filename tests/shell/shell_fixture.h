@@ -2,8 +2,13 @@
 // that records what it was asked to start instead of starting it.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "../tui/screen_fixture.h"
 #include "image/model.h"
@@ -20,11 +25,31 @@ protected:
         pauid = 0;
         pajid = 0;
         system_2400 = 0;
+        // The settings file is looked up in the current directory: an empty
+        // one of the test's own.
+        home = std::filesystem::current_path();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "program_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        scratch = tmpl;
+        std::filesystem::current_path(scratch);
+        keys.key(kbd::ENTER);  // answers the missing settings file's notice
     }
     void TearDown() override {
         overlay::set_handler(nullptr);
+        std::filesystem::current_path(home);
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
         ScreenTest::TearDown();
     }
+
+    // A settings file: version, password codes (last character first),
+    // twenty colours, and a 2400-baud flag of 0 (which reading turns into 1).
+    void write_settings_file() {
+        keys.clear();  // no notice then
+        std::ofstream("zendomar.sys") << "4.71\n82 79 83 73 86 82 69 80 85 83\n"
+                                         "7 1 7 0 7 0 0 7 8 0 7 8 0 7 7 0 7 0 7 0\n0\n";
+    }
+    std::filesystem::path home, scratch;
 
     struct Overlay {
         std::string program;
@@ -40,4 +65,8 @@ protected:
     }
 
     int run(std::vector<std::string> args) { return run_editor(program_family(), args); }
+    // The keys that leave the edit session at once: Esc, and Y to confirm.
+    void then_leave_editor() { keys.key(kbd::ESC).type("y"); }
+    // Before a second run in one test: the notice asks for its key again.
+    void then_notice() { keys.key(kbd::ENTER); }
 };
