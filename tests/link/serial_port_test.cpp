@@ -1,0 +1,112 @@
+// The serial device on a real pseudo-terminal: it must work although a pty
+// keeps only the speed and the raw flags, and a vanished other side must read
+// as silence.
+#include "platform/serial.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+struct Pty {
+    int master = -1;
+    std::string slave;
+    Pty() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
+            slave = ptsname(master);
+    }
+    ~Pty() { close_master(); }
+    void close_master() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+    int read_byte() {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 2000) != 1) return -1;
+        unsigned char b = 0;
+        return ::read(master, &b, 1) == 1 ? b : -1;
+    }
+};
+
+TEST(SerialPort, OpensAPtyAndMovesBytesBothWays) {
+    Pty pty;
+    ASSERT_FALSE(pty.slave.empty());
+    serial::Port port;
+    ASSERT_EQ(port.open(pty.slave), serial::OpenError::ok);
+    EXPECT_FALSE(port.modem_lines_available());  // a pty has none; not an error
+    EXPECT_TRUE(port.send(0x41));
+    EXPECT_EQ(pty.read_byte(), 0x41);
+    const unsigned char reply[] = {0x06, 0xFF, 0x0D};
+    ASSERT_EQ(::write(pty.master, reply, 3), 3);
+    EXPECT_EQ(port.receive(1000), 0x06);
+    EXPECT_EQ(port.receive(1000), 0xFF);  // eight bits pass, CR is not translated
+    EXPECT_EQ(port.receive(1000), 0x0D);
+    EXPECT_EQ(port.receive(50), serial::none);
+}
+
+TEST(SerialPort, SecondOpenOfTheSameLineStillWorks) {
+    Pty pty;
+    serial::Port port;
+    ASSERT_EQ(port.open(pty.slave), serial::OpenError::ok);
+    port.close();
+    ASSERT_EQ(port.open(pty.slave), serial::OpenError::ok);
+    EXPECT_TRUE(port.send('x'));
+    EXPECT_EQ(pty.read_byte(), 'x');
+}
+
+TEST(SerialPort, CloseGivesBackTheFormerSettings) {
+    Pty pty;
+    const int watcher = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(watcher, 0);
+    termios before{};
+    tcgetattr(watcher, &before);
+    ASSERT_NE(before.c_lflag & ICANON, 0U);
+    {
+        serial::Port port;
+        ASSERT_EQ(port.open(pty.slave), serial::OpenError::ok);
+        termios during{};
+        tcgetattr(watcher, &during);
+        EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0U);
+        EXPECT_EQ(cfgetospeed(&during), static_cast<speed_t>(B1200));
+    }
+    termios after{};
+    tcgetattr(watcher, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+    ::close(watcher);
+}
+
+TEST(SerialPort, VanishedOtherSideReadsAsSilence) {
+    Pty pty;
+    serial::Port port;
+    ASSERT_EQ(port.open(pty.slave), serial::OpenError::ok);
+    pty.close_master();
+    EXPECT_EQ(port.receive(100), serial::none);
+    EXPECT_EQ(port.receive(100), serial::none);
+    port.send('A');  // may fail; must not crash or block
+}
+
+TEST(SerialPort, PathsThatAreNoSerialLine) {
+    serial::Port port;
+    EXPECT_EQ(port.open("/nonexistent/tty"), serial::OpenError::cannot_open);
+    EXPECT_EQ(port.open("/dev/null"), serial::OpenError::not_a_terminal);
+    EXPECT_FALSE(port.is_open());
+    EXPECT_EQ(port.receive(10), serial::none);
+    EXPECT_FALSE(port.send('A'));
+}
+
+TEST(SerialPort, HeldExclusively) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may open an exclusive line";
+    Pty pty;
+    serial::Port first, second;
+    ASSERT_EQ(first.open(pty.slave), serial::OpenError::ok);
+    EXPECT_EQ(second.open(pty.slave), serial::OpenError::busy);
+}
+
+}  // namespace
