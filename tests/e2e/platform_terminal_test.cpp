@@ -194,6 +194,21 @@ TEST(PlatformTerminal, QuitsNormallyWithStatusZero) {
     EXPECT_EQ(t.exit_status(), 0);
 }
 
+TEST(PlatformTerminal, ExitStatusOfAProgramEndedBySignal) {
+    e2e::TmuxTerminal t(probe_launch());
+    ASSERT_TRUE(t.wait_for_text("ready")) << t.dump();
+    EXPECT_FALSE(t.exited());
+    t.send_signal(SIGTERM);  // handled: the probe gives the terminal back and exits
+    ASSERT_TRUE(t.wait_for_exit()) << t.dump();
+    EXPECT_EQ(t.exit_status(), 143);
+
+    e2e::Launch killed;
+    killed.argv = {"/bin/sh", "-c", "kill -KILL $$"};  // not handled at all
+    e2e::TmuxTerminal k(killed);
+    ASSERT_TRUE(k.wait_for_exit()) << k.dump();
+    EXPECT_EQ(k.exit_status(), 137);
+}
+
 TEST(PlatformTerminal, NoTerminalOrUnknownTerminalTypeGivesAClearMessage) {
     const e2e::RunResult piped = e2e::run_without_terminal({PLATFORM_PROBE_PATH});
     EXPECT_EQ(piped.status, 2);

@@ -129,9 +129,12 @@ std::string shell_quote(const std::string& s) {
     return out + "'";
 }
 
-// The pane's command: the program under a clean, known environment.
-std::string pane_command(const Launch& launch, const std::string& home) {
-    std::string cmd = "exec /usr/bin/env -i";
+// The pane's command: the program under a clean, known environment, run by
+// a shell that writes its exit status to `status_file` (tmux itself does not
+// always learn the status of a pane's process). The shell only waits: the
+// signals it catches are back at their defaults in the program.
+std::string pane_command(const Launch& launch, const std::string& home, const std::string& status_file) {
+    std::string cmd = "trap true INT HUP TERM QUIT; /usr/bin/env -i";
     auto add = [&cmd](const std::string& name, const std::string& value) {
         cmd += ' ' + shell_quote(name + "=" + value);
     };
@@ -143,7 +146,28 @@ std::string pane_command(const Launch& launch, const std::string& home) {
         if (const char* value = std::getenv(name); value != nullptr) add(name, value);
     for (const auto& [name, value] : launch.env) add(name, value);
     for (const std::string& a : launch.argv) cmd += ' ' + shell_quote(a);
+    const std::string part = shell_quote(status_file + ".part");
+    cmd += "; echo $? > " + part + " && mv " + part + " " + shell_quote(status_file);
     return cmd;
+}
+
+// The process whose parent is `parent` (the program under the pane's shell).
+int child_of(int parent) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const std::size_t close = line.rfind(')');  // the command name may hold blanks
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            return std::atoi(name.c_str());
+    }
+    return 0;
 }
 
 const char* tmux_key_name(Key key) {
@@ -391,9 +415,11 @@ TmuxTerminal::TmuxTerminal(const Launch& launch) : columns_(launch.columns), row
                              "set -g history-limit 0\n"
                              "set -g exit-empty on\n"
                              "set -g default-terminal " << terminal_type() << "\n"
+                             "set -g default-shell /bin/sh\n"
                              "setw -g remain-on-exit on\n"
                              "set -gq remain-on-exit-format ''\n";
-    const std::string command = pane_command(launch, home);
+    status_file_ = temp_dir_ + "/exit-status";
+    const std::string command = pane_command(launch, home, status_file_);
     std::vector<std::string> argv = {tmux_program(), "-u", "-S", socket_, "-f", config, "new-session", "-d",
                                      "-s", session, "-x", std::to_string(columns_), "-y", std::to_string(rows_),
                                      "-c", work_dir_, command};
@@ -465,18 +491,12 @@ bool TmuxTerminal::wait_for_text_at(int col, int row, std::string_view text, std
     return wait_until([&](const Screen& s) { return s.text(col, row, length) == text; }, timeout);
 }
 
-bool TmuxTerminal::exited() { return pane_format("#{pane_dead}") == "1"; }
+bool TmuxTerminal::exited() { return exit_status().has_value(); }
 
 std::optional<int> TmuxTerminal::exit_status() {
-    const std::string fields = pane_format("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
-    const std::size_t first = fields.find(':');
-    const std::size_t second = fields.find(':', first + 1);
-    if (first == std::string::npos || second == std::string::npos || fields.substr(0, first) != "1")
-        return std::nullopt;
-    const std::string status = fields.substr(first + 1, second - first - 1);
-    const std::string signal = fields.substr(second + 1);
-    if (!signal.empty() && signal != "0") return 128 + std::atoi(signal.c_str());
-    if (!status.empty()) return std::atoi(status.c_str());
+    std::ifstream in(status_file_);
+    int status = 0;
+    if (in >> status) return status;
     return std::nullopt;
 }
 
@@ -489,11 +509,13 @@ bool TmuxTerminal::wait_for_exit(std::chrono::milliseconds timeout) {
     }
 }
 
-int TmuxTerminal::pid() { return std::atoi(pane_format("#{pane_pid}").c_str()); }
+int TmuxTerminal::pid() {
+    if (exited()) return 0;
+    return child_of(std::atoi(pane_format("#{pane_pid}").c_str()));
+}
 
 void TmuxTerminal::send_signal(int sig) {
-    if (exited()) return;  // its process id may already belong to another
-    const int p = pid();
+    const int p = pid();  // 0 once it has ended: its number may belong to another
     if (p > 0) ::kill(p, sig);
 }
 

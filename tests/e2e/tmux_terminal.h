@@ -18,7 +18,8 @@
 //   ASSERT_TRUE(t.wait_for_exit());
 //   EXPECT_EQ(t.exit_status(), 0);
 //
-// The program runs with a clean environment: only TERM (tmux-256color, or
+// The program runs under /bin/sh (which waits for it and records its exit
+// status) with a clean environment: only TERM (tmux-256color, or
 // screen-256color when that terminfo is missing), LANG=C.UTF-8, HOME (the
 // working directory), PATH=/usr/bin:/bin, the sanitizer options of the test
 // process (ASAN_OPTIONS, UBSAN_OPTIONS, LSAN_OPTIONS) and Launch::env. Its
@@ -124,7 +125,7 @@ public:
                     std::chrono::milliseconds timeout = default_timeout);
 
     // --- the program
-    bool exited();
+    bool exited();  // ended, and its exit status is known
     // Exit status once exited: the status, or 128 + signal when a signal ended it.
     std::optional<int> exit_status();
     bool wait_for_exit(std::chrono::milliseconds timeout = default_timeout);
@@ -143,6 +144,7 @@ private:
     std::string temp_dir_;  // socket, configuration and (by default) the working directory
     std::string socket_;
     std::string work_dir_;
+    std::string status_file_;
     int columns_ = 80;
     int rows_ = 25;
 };
