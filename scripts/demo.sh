@@ -20,7 +20,8 @@ state="$demo_dir/pager-state.json"
 log="$demo_dir/pagersim.log"
 rm -f "$cradle"
 
-"$build/pagersim" --link "$cradle" --state "$state" >"$log" 2>&1 &
+# The 1200-baud wide-area pager reports model byte 100.
+"$build/pagersim" --family wide --model 100 --link "$cradle" --state "$state" >"$log" 2>&1 &
 sim=$!
 stop_sim() {
     if kill -0 "$sim" 2>/dev/null; then
@@ -44,6 +45,14 @@ if [[ ! -e "$cradle" ]]; then
     echo "demo: pagersim did not put its cradle at $cradle" >&2
     exit 1
 fi
+
+# On leaving, wideedit hands over to its family menu program in the current
+# directory; the demo has none, so a stand-in just ends there.
+cat >"$demo_dir/KESTRAN.EXE" <<'MENU'
+#!/bin/sh
+exit 0
+MENU
+chmod +x "$demo_dir/KESTRAN.EXE"
 
 # Pager mode (help selector 0), model 100: the 1200-baud wide-area pager.
 status=0
