@@ -149,7 +149,10 @@ void screen_boarder() {
     print_at(5, 23, "F1-Help  F2-Load  F3-Read  F4-Write  Esc-Abort  Space-Toggle  PGUP/PGDN");
     print_at(33, 15, "MESSAGE AREA");
     const char* model = model_line(pauid);
-    if (*model == '\0' && screen_family().unknown_model_is_error) error_msg(18);
+    if (*model == '\0' && screen_family().unknown_model_is_error) {
+        error_msg(18);
+        con::window(1, 1, 80, 25);
+    }
     print_at(23, 2, model);
     print_at(65, 2, "Version: ");
     con::cputs(version);

@@ -23,6 +23,13 @@ int cinhcodes = 1;
 const SessionDialogues real_dialogues{get_defaults, pager_rdwrt, file_rdwrt};
 const SessionDialogues* dialogues = &real_dialogues;
 
+// The session draws the frame in the form colours, also after a dialogue
+// that used its own.
+void use_form_colours() {
+    con::textcolor(colors[4]);
+    con::textbackground(colors[5]);
+}
+
 bool confirmed(int caution_num) {
     const int answer = caution(caution_num);
     return answer == 'Y' || answer == 'y';
@@ -101,6 +108,7 @@ void inc_pgnum(int* key, int* pgnum, int* rdwrt) {
     default: return;
     }
     // The dialogues draw over the frame.
+    use_form_colours();
     screen_boarder();
 }
 
@@ -109,8 +117,7 @@ void editpager() {
     int rd_wrt = 0;
     int rc = 0;
     cinhcodes = 1;
-    con::textcolor(colors[4]);
-    con::textbackground(colors[5]);
+    use_form_colours();
     screen_boarder();
     error_msg(16);
     while (rc != key_esc) run_page(&rc, &pg_num, &rd_wrt);

@@ -51,6 +51,7 @@ protected:
     }
     static void scribble() {
         con::window(1, 1, 80, 25);
+        con::textattr(0x4F);
         for (int row = 1; row <= 25; ++row) {
             con::gotoxy(1, row);
             for (int col = 1; col < 80; ++col) con::putch('#');
@@ -94,8 +95,10 @@ protected:
         }
         return tags;
     }
+    // The frame is whole again, in the form colours.
     static bool frame_drawn() {
-        return con::cell(1, 1).ch == 201 && con::cell(80, 24).ch == 188 &&
+        const auto form_attr = static_cast<std::uint8_t>((colors[5] << 4) | colors[4]);
+        return con::cell(1, 1).ch == 201 && con::cell(1, 1).attr == form_attr && con::cell(80, 24).ch == 188 &&
                text_is_at(33, 15, "MESSAGE AREA") && con::cell(2, 25).ch == ' ';
     }
     void next_pages(int n) {
