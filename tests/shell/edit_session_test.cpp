@@ -2,6 +2,9 @@
 // and F4 ask and do to the page and the changes flag.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 #include "edit_session_fixture.h"
 #include "tui/system_settings.h"
 
@@ -230,6 +233,35 @@ TEST_F(SessionTest, NextPageSkipsTheLockedInhibitionCodePageAndWraps) {
     const std::vector<std::string> expected = {"E1 ", "E2 ", "E3 ", "E4 ", "E5 ", "E6 ", "E7 ", "E8 ", "E9 ",
                                                "E10", "E11", "E12", "E13", "E15", "E1 ", "E2 "};
     EXPECT_EQ(tags_seen(), expected);
+}
+
+TEST_F(SessionTest, EveryPageOpensWithTheHelpOfItsFirstField) {
+    const std::pair<const char*, const char*> pages[] = {
+        {"E1 ", " ADDRESS 1:"},
+        {"E2 ", " ADDRESS 1A DATA TYPE:"},
+        {"E3 ", " ADDRESS 2C DATA TYPE:"},
+        {"E4 ", " OPTIONAL ALERT (\xF9\xF9) POSITION:"},
+        {"E5 ", " DUPLICATE MESSAGE DETECTION: "},
+        {"E6 ", " PRESET MESSAGE FUNCTION: "},
+        {"E7 ", " PRESET MESSAGE 1: "},
+        {"E8 ", " PRESET MESSAGE 7: "},
+        {"E9 ", " SCREEN RESET TIME: "},
+        {"E10", " MAIL DROP FOR ADDRESS 1A:"},
+        {"E11", " MAIL DROP FOR ADDRESS 2C: "},
+        {"E12", " INF PREFIX ON MAIL DROP CALLS: "},
+        {"E13", " MESSAGE ERROR ALERT FUNCTION: "},
+        {"E15", " CHANGE OR ADD WRITE PASSWORD: "},
+    };
+    next_pages(13);
+    quit();
+    editpager();
+    for (auto [tag, help] : pages) {
+        SCOPED_TRACE(tag);
+        std::size_t read = 0;
+        while (read < recorder.seen.size() && seen_text(read, 3, 2, 3) != tag) ++read;
+        ASSERT_LT(read, recorder.seen.size());
+        EXPECT_EQ(seen_text(read, 3, 16, static_cast<int>(std::strlen(help))), help);
+    }
 }
 
 TEST_F(SessionTest, PreviousPageWrapsAndSkipsTheLockedPage) {
