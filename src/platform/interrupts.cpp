@@ -14,7 +14,7 @@ int pipe_fds[2] = {-1, -1};
 bool installed = false;
 StopAction action = nullptr;
 
-constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Only async-signal-safe work: record, and wake a poll() through the pipe.
 void wake() {

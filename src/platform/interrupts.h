@@ -1,4 +1,4 @@
-// Signals that ask the program to end (SIGINT, SIGTERM, SIGHUP) and the
+// Signals that ask the program to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT) and the
 // terminal size change (SIGWINCH). The signal handlers only record the signal
 // and wake a waiting poll() through a pipe; everything else happens in normal
 // program context when a wait notices it.

@@ -291,7 +291,6 @@ std::string start() {
     if (screen != nullptr) return {};
     if (std::string why = why_not_usable(); !why.empty()) return why;
     select_utf8_characters();
-    set_escdelay(escape_delay_ms);
     if (std::string why = term_type::unsuitable(std::getenv("TERM")); !why.empty()) return why;
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) return "The terminal cannot be set up for full-screen use.";
@@ -304,6 +303,7 @@ std::string start() {
     install_exit_hooks();
     intr::clear();
     intr::set_stop_action(end_on_signal);
+    set_escdelay(escape_delay_ms);
     cbreak();  // Ctrl-C still raises SIGINT, which ends the program cleanly
     noecho();
     nonl();

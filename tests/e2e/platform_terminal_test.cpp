@@ -139,6 +139,7 @@ TEST(PlatformTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
         {"SIGTERM at the key wait", SIGTERM, false, 143},
         {"SIGTERM in a delay", SIGTERM, true, 143},
         {"SIGHUP at the key wait", SIGHUP, false, 129},
+        {"SIGQUIT at the key wait", SIGQUIT, false, 131},
         {"Ctrl-C at the key wait", 0, false, 130},
     };
     for (const Case& c : cases) {
