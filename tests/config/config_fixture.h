@@ -44,6 +44,7 @@ protected:
         system_2400 = 0;
     }
 
+public:
     static void write_file(const std::string& name, const std::string& bytes) {
         std::ofstream out(name, std::ios::binary);
         out << bytes;
@@ -64,6 +65,7 @@ protected:
         }
         return false;
     }
+protected:
     // Files in the scratch directory (temporary files included).
     int entries() const {
         int n = 0;
