@@ -140,17 +140,13 @@ bool follow_resize() {
 
 bool large_enough() { return term_style::fits(LINES, COLS); }
 
-// Waits without using the CPU until a signal arrives or, when `input` is
-// set, a key can be read.
-void wait_for_wake(bool input) {
+// Waits without using the CPU until a key can be read or a signal arrives.
+void wait_for_input_or_signal() {
     pollfd fds[2] = {{intr::wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    const nfds_t count = input ? 2 : 1;
-    const int n = ::poll(fds, count, -1);
+    const int n = ::poll(fds, 2, -1);
     if (n > 0 && (fds[0].revents & POLLIN) != 0) intr::drain_wake();
-    // A terminal that went away (hang-up) must not make this loop spin.
-    if (n > 0 && input && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        intr::simulate(SIGHUP);
-    }
+    // A terminal that went away (hang-up) must not make the key wait spin.
+    if (n > 0 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) intr::simulate(SIGHUP);
 }
 
 void discard_typed_keys() {
@@ -239,7 +235,7 @@ int CursesKeys::read_byte() {
         } else {
             discard_typed_keys();
         }
-        if (queue_.empty()) wait_for_wake(true);
+        if (queue_.empty()) wait_for_input_or_signal();
     }
     const int b = queue_.front();
     queue_.pop_front();

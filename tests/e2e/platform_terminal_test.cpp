@@ -210,6 +210,14 @@ TEST(PlatformTerminal, ExitStatusOfAProgramEndedBySignal) {
     EXPECT_EQ(k.exit_status(), 137);
 }
 
+TEST(PlatformTerminal, ClosingTheTerminalEndsTheProgram) {
+    e2e::TmuxTerminal t(probe_launch());
+    ASSERT_TRUE(t.wait_for_text("ready")) << t.dump();
+    t.hang_up();
+    ASSERT_TRUE(t.wait_for_exit());
+    EXPECT_EQ(t.exit_status(), 129);
+}
+
 TEST(PlatformTerminal, NoTerminalOrUnknownTerminalTypeGivesAClearMessage) {
     const e2e::RunResult piped = e2e::run_without_terminal({PLATFORM_PROBE_PATH});
     EXPECT_EQ(piped.status, 2);

@@ -519,6 +519,8 @@ void TmuxTerminal::send_signal(int sig) {
     if (p > 0) ::kill(p, sig);
 }
 
+void TmuxTerminal::hang_up() { tmux({"kill-server"}, false); }
+
 bool TmuxTerminal::bell_rang() { return pane_format("#{window_bell_flag}") == "1"; }
 
 void TmuxTerminal::resize(int columns, int rows) {

@@ -132,6 +132,11 @@ public:
     int pid();                 // the program's process id (0 when unknown)
     void send_signal(int sig);  // to the program
 
+    // Closes the terminal under the program, as closing its window does
+    // (the program gets SIGHUP). Afterwards only exited(), exit_status() and
+    // wait_for_exit() may be used.
+    void hang_up();
+
     bool bell_rang();  // has the program rung the terminal's bell?
     void resize(int columns, int rows);  // the pane's new size
     const std::string& work_dir() const { return work_dir_; }
