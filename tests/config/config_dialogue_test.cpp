@@ -112,7 +112,7 @@ TEST_F(Dialogue, EscInTheNameDoesNothing) {
 }
 
 TEST_F(Dialogue, LoadReadsTheNamedFile) {
-    write_file(named("SAMPLE"), read_file(std::string(GOLDEN_DIR) + "/" + sample_file));
+    write_file(named("SAMPLE"), read_file(std::string(GOLDEN_DIR) + "/" + sample_file()));
     keys.type("SAMPLE").key(kbd::ENTER).key(kbd::ENTER);
     EXPECT_EQ(file_rdwrt(0), 1);
     EXPECT_EQ(radrs1(), 1000u);
@@ -150,7 +150,7 @@ TEST_F(Dialogue, DefaultsMenuLoadsFactoryDefaultsOrAFile) {
     EXPECT_EQ(get_defaults(), 1);
     EXPECT_EQ(radrs1(), 8u);
 
-    write_file(default_name(), read_file(std::string(GOLDEN_DIR) + "/" + sample_file));
+    write_file(default_name(), read_file(std::string(GOLDEN_DIR) + "/" + sample_file()));
     keys.type("2").key(kbd::ENTER).key(kbd::ENTER);
     EXPECT_EQ(get_defaults(), 1);
     EXPECT_EQ(radrs1(), 1000u);

@@ -19,7 +19,7 @@
 namespace {
 
 std::string golden() {
-    return ConfigTest::read_file(std::string(GOLDEN_DIR) + "/" + sample_file);
+    return ConfigTest::read_file(std::string(GOLDEN_DIR) + "/" + sample_file());
 }
 
 // Everything a load may change, as text, so a difference shows where it is:

@@ -10,5 +10,5 @@
 void start_program();
 // start_program() and then the sample changes.
 void set_up_sample();
-// The golden file's name in GOLDEN_DIR.
-extern const char* const sample_file;
+// The golden file's name in GOLDEN_DIR: "sample" and the extension.
+std::string sample_file();

@@ -1,5 +1,7 @@
 #include <cstring>
+#include <string>
 
+#include "config/config_file.h"
 #include "config_sample.h"
 #include "image/addresses.h"
 #include "image/defaults.h"
@@ -8,16 +10,15 @@
 #include "image/options.h"
 #include "image/pager_image.h"
 #include "image/texts.h"
-#include "image/wide/wide_options.h"
 #include "tui/system_settings.h"
 
-const char* const sample_file = "sample.cfw";
+std::string sample_file() { return std::string("sample") + config_family().extension; }
 
 void start_program() {
     reset_pager_image();
     load_default_settings();
-    pauid = 97;
-    pajid = 97;
+    pauid = config_family().defaults_models[0].id;  // the 512-baud model
+    pajid = 97;  // its encoding family (only wideedit reads it)
     factory_defaults();
 }
 
@@ -29,7 +30,7 @@ void set_up_sample() {
     adrs4(123456, 3);
     adrs5(0, 0);
     adrs6(999992, 1);
-    lang(3);
+    rcvinh(1);
     length(2);
     std::memcpy(pwr01.data(), "Hello World     ", 17);
     std::memcpy(tei03.data(), "Call the office ", 17);
