@@ -115,6 +115,20 @@ TEST_F(FileOpenClose, ReplacementInAnotherDirectoryAndThroughALink) {
     EXPECT_EQ(read_file("sub/b.cfw"), "more");
 }
 
+// A file that could not be written whole never replaces the old one.
+TEST_F(FileOpenClose, FailedWriteKeepsTheOldFile) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    write_file("a.cfw", "old");
+    write_file(".a.cfw.0.tmp", "");
+    ReplacementFile file{std::fopen("/dev/full", "w"), ".a.cfw.0.tmp", "a.cfw"};
+    ASSERT_NE(file.fp, nullptr);
+    std::fputs("new", file.fp);
+    keys.key(kbd::ENTER);  // for error 20, should the close report the failure too
+    EXPECT_EQ(finish_replacement(file), -1);
+    EXPECT_EQ(read_file("a.cfw"), "old");
+    EXPECT_EQ(entries(), 1);
+}
+
 TEST_F(FileOpenClose, ReplacementOfADirectoryIsRefused) {
     std::filesystem::create_directory("d.cfw");
     keys.type("Y");
