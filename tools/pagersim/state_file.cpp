@@ -27,7 +27,14 @@ json memory_json(const PagerMemory& m) {
                             {"bytes", m.messages[n]}});
     json password = json::array();
     for (const char c : m.password) password.push_back(static_cast<unsigned char>(c));
+    std::string hex;
+    for (const std::uint8_t b : m.system) {
+        char h[4];
+        std::snprintf(h, sizeof h, hex.empty() ? "%02X" : " %02X", b);
+        hex += h;
+    }
     return {{"system_data", m.system},
+            {"system_data_hex", hex},
             {"messages", messages},
             {"clock", m.clock},
             {"password", password},

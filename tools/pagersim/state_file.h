@@ -10,7 +10,7 @@
 namespace sim {
 
 struct SimState {
-    PagerMemory memory;
+    PagerMemory memory = factory_memory();
     std::vector<PagerMemory> programmed;  // batch mode: finished pagers, oldest first
 };
 
