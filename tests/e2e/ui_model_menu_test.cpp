@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -127,10 +128,27 @@ TEST(UiModelMenu, AlphaeditLeavingTheMenuStillReturnsToItsMenuProgram) {
     EXPECT_EQ(read_file(std::filesystem::path(dir.path()) / "received.txt"), "MORVISK.EXE 0\n");
 }
 
-TEST(UiModelMenu, NoTerminalIsReportedWithAFailureStatus) {
-    const e2e::RunResult r = e2e::run_without_terminal({WIDEEDIT_PATH});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("terminal"), std::string::npos) << r.output;
+TEST(UiModelMenu, CommandLineProblemsAreReportedWithoutTakingTheTerminal) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, 1, "terminal"},
+        {{"--help"}, 0, "Usage: alphaedit"},
+        {{"--version"}, 0, "alphaedit 4.70"},
+        {{"--bogus", "0"}, 1, "unknown option --bogus"},
+        {{"--port"}, 1, "--port needs a value"},
+        {{"--trace", "/nonexistent-dir/trace.log"}, 1, "cannot write the trace file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{ALPHAEDIT_PATH};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const e2e::RunResult r = e2e::run_without_terminal(argv);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
 }
 
 }  // namespace
