@@ -5,7 +5,7 @@ BUILD ?= build
 ASAN  ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build asan test test-asan check demo fuzz bench clean
+.PHONY: all deps build asan test test-asan check fuzz-smoke demo fuzz bench clean
 
 all: build
 
@@ -32,7 +32,11 @@ test-asan: asan
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-check: test test-asan
+check: test test-asan fuzz-smoke
+
+# Every fuzzer briefly: a smoke pass that the readers survive random input.
+fuzz-smoke: deps
+	@scripts/fuzz.sh 10
 
 demo: build
 	@scripts/demo.sh $(BUILD)

@@ -8,9 +8,9 @@ seconds=${1:-60}
 build=build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-        -DPAGER_SANITIZE=ON -DPAGER_FUZZ=ON -DPAGER_TESTS=OFF >/dev/null
+        -DPAGER_SANITIZE=ON -DPAGER_FUZZ=ON -DPAGER_TESTS=OFF -DPAGER_WERROR=OFF >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target fuzzers
 shopt -s nullglob
 status=0
 for fuzzer in "$build"/fuzzers/*; do
