@@ -9,3 +9,7 @@ endforeach()
 pager_test(link_serial_port_tests none LAYERS platform SOURCES
   serial_port_test.cpp
 )
+if(TARGET pagersim_engine)
+  pager_test(link_pagersim_engine_tests none LAYERS SOURCES pagersim_engine_test.cpp)
+  target_link_libraries(link_pagersim_engine_tests PRIVATE pagersim_engine)
+endif()
