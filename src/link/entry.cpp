@@ -23,6 +23,7 @@ int entry() {
     // the attempt and stays unread for the caller.
     for (;;) {
         if (kbd::kbhit()) return -1;
+        discard_stale_input();
         auxout(STX);
         if (auxin() == ACK) break;
     }

@@ -46,16 +46,23 @@ int read_data_record(int address, int count, const ByteStore& store) {
     const int mask = link_mask();
     int sum = count + ((address >> 8) & 0xFF) + (address & 0xFF);
     for (int i = 0; i < count; ++i) {
-        const int high = decconv(auxin()) ^ (mask >> 4);
-        const int low = decconv(auxin()) ^ (mask & 15);
+        // A time-out (0) is never part of a record: the line has gone quiet,
+        // and waiting out every remaining character would take minutes.
+        const int c1 = auxin();
+        if (c1 == 0) return -2;
+        const int c2 = auxin();
+        if (c2 == 0) return -2;
+        const int high = decconv(c1) ^ (mask >> 4);
+        const int low = decconv(c2) ^ (mask & 15);
         // A character that is no hex digit decodes out of range; keep the
         // entry a byte value all the same (the checksum fails the record).
         const auto byte = static_cast<std::uint8_t>((high * 16 + low) & 0xFF);
         store(i, byte);
         sum = (sum + (byte ^ mask)) & 0xFF;
     }
-    const int first = decconv(auxin());
-    const int checksum = (16 * first + decconv(auxin())) & 0xFF;
+    const int c1 = auxin();
+    if (c1 == 0) return -2;
+    const int checksum = (16 * decconv(c1) + decconv(auxin())) & 0xFF;
     if (((256 - sum) & 0xFF) != checksum) return -2;
     if (auxin() != CR) return -2;
     if (auxin() != LF) return -2;
@@ -69,6 +76,7 @@ int read_end_record() {
 }
 
 bool command_acknowledged(int letter) {
+    discard_stale_input();
     auxout(letter);
     pause_counts(command_pause);
     return auxin() == ACK;

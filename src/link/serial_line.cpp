@@ -80,6 +80,10 @@ int auxin() {
     return byte == serial::none ? 0 : byte;
 }
 
+void discard_stale_input() {
+    if (serial::Line* line = current_line()) line->discard_input();
+}
+
 void hexconv(int d) {
     auxout(hex[(d >> 4) & 15]);
     auxout(hex[d & 15]);

@@ -39,6 +39,9 @@ void link_use_line(serial::Line* line);
 int auxout(int data);
 // The next received byte 0..255, or 0 when none arrives in time.
 int auxin();
+// Drops what arrived unasked (the rest of an answer after a failed record),
+// so the next exchange starts in step; called before STX and command letters.
+void discard_stale_input();
 
 // Sends the low 8 bits of d as two upper-case hex characters, high nibble first.
 void hexconv(int d);

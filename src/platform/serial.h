@@ -25,6 +25,9 @@ public:
     // One byte 0..255, or `none` after timeout_ms without one. Never spins:
     // a dead line waits out the time-out like a silent one.
     virtual int receive(unsigned timeout_ms) = 0;
+    // Drops bytes received but not yet read (late replies to an exchange
+    // that has already failed).
+    virtual void discard_input() {}
 };
 
 // Why an open failed (for the message the caller shows).
@@ -46,6 +49,7 @@ public:
 
     bool send(std::uint8_t byte) override;
     int receive(unsigned timeout_ms) override;
+    void discard_input() override;
 
     // Modem lines (DTR and RTS raised at open). A pseudo-terminal has none:
     // false means "not available", never an error of the line.

@@ -138,6 +138,10 @@ bool Port::send(std::uint8_t byte) {
     return true;
 }
 
+void Port::discard_input() {
+    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+}
+
 int Port::receive(unsigned timeout_ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     if (fd_ < 0 || dead_) {

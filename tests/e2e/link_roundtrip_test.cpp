@@ -190,6 +190,14 @@ TEST_F(LinkRoundTrip, APagerWithAnotherMaskStoresOtherBytes) {
     EXPECT_EQ(state["pager"]["system_data"][40], 0x12 ^ link_mask());
 }
 
+TEST_F(LinkRoundTrip, TheRestOfAFailedAnswerDoesNotUpsetTheNextExchange) {
+    auto sim = start({"--bad-checksum", "0x10"});
+    ASSERT_EQ(entry(), 1);
+    EXPECT_EQ(read_all(), -2);  // the pager is still sending records 0x0020 ...
+    EXPECT_EQ(entry(), 1);
+    EXPECT_EQ(sysfrd1(), 1);
+}
+
 TEST_F(LinkRoundTrip, EndsCleanlyOnSigterm) {
     auto sim = start();
     EXPECT_EQ(sim->stop(), 0);
