@@ -1,11 +1,19 @@
-// Reading and programming the virtual pager from wideedit in a real terminal.
+// Reading and programming the virtual pager (pagersim) from the editors in a
+// real terminal: what the screen shows and what the pager's memory holds.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <array>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 #include <stdlib.h>
@@ -17,43 +25,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using nlohmann::json;
 namespace fs = std::filesystem;
 
-// Programming one pager takes six 2,000 ms pauses.
-constexpr auto programming_time = 40s;
-
-// The virtual pager in its cradle, for the length of one test.
-class VirtualPager {
-public:
-    explicit VirtualPager(const fs::path& dir) : cradle_((dir / "cradle").string())
-    {
-        state_ = (dir / "pager-state.json").string();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const std::string program = PAGERSIM_PATH;
-            ::execl(program.c_str(), program.c_str(), "--link", cradle_.c_str(), "--state",
-                    state_.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 500 && !fs::exists(cradle_); ++i) std::this_thread::sleep_for(10ms);
-    }
-    ~VirtualPager()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    VirtualPager(const VirtualPager&) = delete;
-    VirtualPager& operator=(const VirtualPager&) = delete;
-
-    bool ready() const { return fs::exists(cradle_); }
-    const std::string& cradle() const { return cradle_; }
-
-private:
-    std::string cradle_, state_;
-    pid_t pid_ = -1;
-};
+// Programming one pager takes six pauses of 2,000 ms.
+constexpr auto programming_time = 45s;
 
 class ScratchDir {
 public:
@@ -75,28 +51,122 @@ private:
     std::string path_;
 };
 
+// The virtual pager in its cradle, for the length of one test.
+class VirtualPager {
+public:
+    VirtualPager(const std::string& dir, const std::vector<std::string>& options)
+        : cradle_(dir + "/cradle"), state_(dir + "/pager-state.json")
+    {
+        std::vector<std::string> args = {PAGERSIM_PATH, "--quiet", "--fresh", "--link", cradle_,
+                                         "--state", state_};
+        args.insert(args.end(), options.begin(), options.end());
+        const std::string log = dir + "/pagersim.log";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            if (std::FILE* out = std::freopen(log.c_str(), "w", stdout)) (void)out;
+            ::dup2(::fileno(stdout), 2);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        for (int i = 0; i < 500 && !fs::exists(cradle_); ++i) std::this_thread::sleep_for(10ms);
+    }
+    ~VirtualPager()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualPager(const VirtualPager&) = delete;
+    VirtualPager& operator=(const VirtualPager&) = delete;
+
+    bool ready() const { return fs::exists(cradle_); }
+    const std::string& cradle() const { return cradle_; }
+
+    json state() const
+    {
+        std::ifstream in(state_);
+        return json::parse(in, nullptr, false);
+    }
+
+private:
+    std::string cradle_, state_;
+    pid_t pid_ = -1;
+};
+
+std::vector<int> bytes(const json& j)
+{
+    std::vector<int> out;
+    if (j.is_array())
+        for (const json& b : j) out.push_back(b.get<int>());
+    return out;
+}
+
+std::vector<int> text_bytes(const std::string& text)
+{
+    std::vector<int> out;
+    for (unsigned char c : text) out.push_back(c);
+    return out;
+}
+
+// Cap code of address 1 as the pager holds it: the codeword in entries 28 to
+// 31 and the frame in the low nibble of entry 0.
+std::uint32_t address1(const std::vector<int>& system)
+{
+    const std::uint32_t c = (static_cast<std::uint32_t>(system[28]) << 24) |
+                            (static_cast<std::uint32_t>(system[29]) << 16) |
+                            (static_cast<std::uint32_t>(system[30]) << 8) |
+                            static_cast<std::uint32_t>(system[31]);
+    return ((c >> 10) & 0xFFFFFFF8u) + (static_cast<std::uint32_t>(system[0]) & 0x0F);
+}
+
+int sum_of(const std::vector<int>& v)
+{
+    int s = 0;
+    for (int b : v) s += b;
+    return s;
+}
+
+struct Editor {
+    const char* path;
+    const char* model;
+    const char* family;
+    const char* pager_model;
+};
+const Editor wide{WIDEEDIT_PATH, "100", "wide", "100"};
+const Editor alpha{ALPHAEDIT_PATH, "101", "alpha", "101"};
+
 class WorkflowE2E : public ::testing::Test {
 protected:
-    void SetUp() override
+    // Starts the virtual pager with `options` and the editor in pager mode.
+    void start(const Editor& editor, const std::vector<std::string>& options = {},
+               const std::string& port = "")
     {
         ASSERT_FALSE(dir.path().empty());
-        ASSERT_TRUE(pager.ready()) << "pagersim did not put its cradle in place";
+        std::vector<std::string> all = {"--family", editor.family, "--model", editor.pager_model};
+        all.insert(all.end(), options.begin(), options.end());
+        pager = std::make_unique<VirtualPager>(dir.path(), all);
+        ASSERT_TRUE(pager->ready()) << "pagersim did not put its cradle in place";
         e2e::Launch launch;
-        launch.argv = {WIDEEDIT_PATH, "--port", pager.cradle(), "0", "100"};
+        launch.argv = {editor.path, "--port", port.empty() ? pager->cradle() : port, "0",
+                       editor.model};
         launch.working_dir = dir.path();
         term = std::make_unique<e2e::TmuxTerminal>(launch);
         // Without a settings file the editor says so first; then the defaults notice.
         ASSERT_TRUE(term->wait_for_text("Press Return to Continue:")) << term->dump();
         term->press(e2e::Key::Enter);
         ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) {
-            return s.contains("ZUV PAGER CODE PROGRAMMER") && !s.contains("Factory Defaults");
+            return s.contains("ADDRESS 1 -") && !s.contains("Factory Defaults");
         })) << term->dump();
     }
 
-    // The dialogue's own window starts at screen column 9, row 6.
+    // The dialogue's window starts at screen column 9, row 6.
     std::string window_text(int x, int y, int len) { return term->screen().text(8 + x, 5 + y, len); }
 
-    void start_dialogue(e2e::Key key)
+    void open_dialogue(e2e::Key key)
     {
         term->press(key);
         ASSERT_TRUE(term->wait_for_text("Continue with Read/Write??")) << term->dump();
@@ -105,76 +175,306 @@ protected:
         term->press(e2e::Key::Enter);
     }
 
-    void wait_for_the_end()
+    // Number of pagers, the step (when asked), the group password twice, the
+    // marks, and "Y".
+    void batch_setup(const std::string& pagers, const std::string& step, const std::string& marks,
+                     const std::string& group = "")
+    {
+        ASSERT_TRUE(term->wait_for_text("Number of Pagers? -")) << term->dump();
+        term->type(pagers);
+        term->press(e2e::Key::Enter);
+        term->type(step);  // the step question comes only with more than one pager
+        ASSERT_TRUE(term->wait_for_text("Current Group Password?:")) << term->dump();
+        for (int i = 0; i < 2; ++i) {
+            term->type(group);
+            if (group.size() < 4) term->press(e2e::Key::Enter);
+        }
+        ASSERT_TRUE(term->wait_for_text("Address   Current")) << term->dump();
+        term->type(marks);
+        ASSERT_TRUE(term->wait_for_text("Everything Correct? :")) << term->dump();
+        term->type("Y");
+    }
+
+    void program_pager(int n)
+    {
+        const std::string prompt = "Any Key-Program Pager " + std::to_string(n) + " <ESC-Abort>";
+        ASSERT_TRUE(term->wait_for_text(prompt, programming_time)) << term->dump();
+        term->press(e2e::Key::Space);
+    }
+
+    void wait_for_closing_line()
     {
         ASSERT_TRUE(term->wait_for_text("Please Press Any Key to Continue", programming_time))
             << term->dump();
     }
 
+    void close_dialogue()
+    {
+        term->press(e2e::Key::Enter);
+        ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) {
+            return !s.contains("Please Press Any Key to Continue");
+        })) << term->dump();
+    }
+
     ScratchDir dir;
-    VirtualPager pager{dir.path()};
+    std::unique_ptr<VirtualPager> pager;
     std::unique_ptr<e2e::TmuxTerminal> term;
 };
 
-TEST_F(WorkflowE2E, ReadsTheVirtualPager)
+TEST_F(WorkflowE2E, ProgramsOnePagerByteForByte)
 {
-    start_dialogue(e2e::Key::F3);
-    wait_for_the_end();
+    start(wide);
+    open_dialogue(e2e::Key::F4);
+    batch_setup("1", "", "");
+    program_pager(1);
+    wait_for_closing_line();
+    for (int row = 8; row <= 12; ++row)
+        EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
+    close_dialogue();
+
+    const json state = pager->state();
+    const std::vector<int> system = bytes(state["pager"]["system_data"]);
+    ASSERT_EQ(system.size(), 56u) << state.dump(2);
+    EXPECT_EQ(address1(system), 8u) << "the factory address";
+    EXPECT_EQ(system[52], 198);
+    EXPECT_EQ(system[53], 0xA2) << "baud-rate bit of the 1200-baud model, then 0x22";
+    EXPECT_EQ(sum_of(system) % 256, 0) << "entry 55 makes the block add up to 0";
+    const json& messages = state["pager"]["messages"];
+    ASSERT_EQ(messages.size(), 12u);
+    EXPECT_EQ(bytes(messages[0]["bytes"]), text_bytes("    Power On    "));
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(bytes(messages[n]["bytes"]), text_bytes(std::string(16, ' ')));
+    const std::vector<int> clock = bytes(state["pager"]["clock"]);
+    ASSERT_EQ(clock.size(), 3u);
+    EXPECT_LE(clock[0], 6);
+    EXPECT_LE(clock[1], 0x23);
+    EXPECT_LE(clock[1] & 0x0F, 9);
+    EXPECT_LE(clock[2], 0x59);
+    EXPECT_LE(clock[2] & 0x0F, 9);
+}
+
+TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged)
+{
+    // Seed the pager: address 1 = 1234567 and messages of its own.
+    ASSERT_FALSE(dir.path().empty());
+    std::array<int, 56> system = {0xB7, 0x62, 0x60, 0xCD, 0x65, 0x63, 0x3E, 0xC1, 0xF1, 0x00, 0x5A,
+                                  0x02, 0x68, 0x68, 0x51, 0x02, 0x11, 0x00, 0xF0, 0x00, 0x00, 0x00,
+                                  0x00, 0x0F, 0x00, 0x00, 0x00, 0x0F, 0x4B, 0x5A, 0x07, 0x80};
+    for (int i = 32; i < 52; ++i) system[static_cast<std::size_t>(i)] = 0xFF;
+    system[52] = 0xC6;
+    system[53] = 0x22;  // the read sets the baud-rate bit from the model
+    system[54] = 0x3C;
+    json messages = json::array();
+    for (int n = 0; n < 12; ++n) {
+        std::string text = n == 0 ? "  Welcome Demo  " : n == 1 ? "HELLO PAGER 0001" : std::string(16, '.');
+        messages.push_back({{"bytes", text_bytes(text)}});
+    }
+    {
+        std::ofstream(dir.path() + "/seed.json")
+            << json{{"pager", {{"system_data", system}, {"messages", messages}}}}.dump();
+    }
+    start(wide, {"--seed", dir.path() + "/seed.json"});
+
+    open_dialogue(e2e::Key::F3);
+    wait_for_closing_line();
     EXPECT_EQ(window_text(10, 7, 46), "Entering Pager Command mode....     Successful") << term->dump();
     EXPECT_EQ(window_text(36, 9, 20), "          Successful") << term->dump();
     EXPECT_EQ(window_text(10, 10, 33), "Reading Pre-Programmed Message 12") << term->dump();
     EXPECT_EQ(window_text(46, 10, 10), "Successful") << term->dump();
+    close_dialogue();
+    ASSERT_TRUE(term->wait_for_text("ADDRESS 1 - 1234567")) << term->dump();
+
+    open_dialogue(e2e::Key::F4);
+    batch_setup("1", "", "");
+    program_pager(1);
+    wait_for_closing_line();
+    close_dialogue();
+
+    const json state = pager->state();
+    const std::vector<int> written = bytes(state["pager"]["system_data"]);
+    ASSERT_EQ(written.size(), 56u);
+    for (int i = 0; i < 52; ++i) EXPECT_EQ(written[i], system[static_cast<std::size_t>(i)]) << "entry " << i;
+    EXPECT_EQ(written[52], 198);
+    EXPECT_EQ(written[53], 0xA2);
+    EXPECT_EQ(written[54], 0x3C);
+    EXPECT_EQ(sum_of(written) % 256, 0);
+    for (int n = 0; n <= 10; ++n)
+        EXPECT_EQ(bytes(state["pager"]["messages"][n]["bytes"]), bytes(messages[n]["bytes"])) << n;
+}
+
+TEST_F(WorkflowE2E, BatchOfThreeGivesEachPagerItsAddress)
+{
+    struct Case {
+        const char* step;
+        const char* mark;
+        std::array<std::uint32_t, 3> addresses;
+    };
+    for (Case c : {Case{"1", "N", {8, 9, 10}}, Case{"8", "Y", {8, 16, 24}}}) {
+        SCOPED_TRACE(c.step);
+        term.reset();
+        pager.reset();
+        start(wide, {"--batch"});
+        open_dialogue(e2e::Key::F4);
+        batch_setup("3", c.step, c.mark);
+        for (int n = 1; n <= 3; ++n) program_pager(n);
+        wait_for_closing_line();
+        close_dialogue();
+        const json done = pager->state()["programmed"];
+        ASSERT_EQ(done.size(), 3u) << pager->state().dump(2);
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(address1(bytes(done[k]["system_data"])), c.addresses[k]) << "pager " << k + 1;
+    }
+}
+
+TEST_F(WorkflowE2E, LockedPagerAnsweredWithTheRightAndTheWrongPassword)
+{
+    start(wide, {"--password", "AB12"});
+    open_dialogue(e2e::Key::F3);
+    ASSERT_TRUE(term->wait_for_text("ENTER CURRENT PAGER PASSWORD:")) << term->dump();
+    term->type("ab12");
+    wait_for_closing_line();
+    EXPECT_EQ(window_text(46, 10, 10), "Successful") << term->dump();
+    close_dialogue();
+
+    open_dialogue(e2e::Key::F3);
+    ASSERT_TRUE(term->wait_for_text("ENTER CURRENT PAGER PASSWORD:")) << term->dump();
+    term->type("zz99");
+    ASSERT_TRUE(term->wait_for_text("INVALID PASSWORD ENTERED")) << term->dump();
+    EXPECT_TRUE(term->screen().contains(" INVALID PASSWORD")) << term->dump();
     term->press(e2e::Key::Enter);
-    ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) { return !s.contains("Reading Pager"); }))
+    wait_for_closing_line();
+    close_dialogue();
+    EXPECT_EQ(pager->state()["pager"]["wrong_password_attempts"], 1);
+}
+
+TEST_F(WorkflowE2E, PagerLockedWithTheGroupPassword)
+{
+    start(wide, {"--password", "GRP1"});
+    open_dialogue(e2e::Key::F4);
+    batch_setup("1", "", "", "grp1");
+    program_pager(1);
+    wait_for_closing_line();
+    EXPECT_EQ(window_text(50, 9, 8), "  Passed") << term->dump();
+    close_dialogue();
+
+    open_dialogue(e2e::Key::F4);
+    batch_setup("1", "", "", "nope");
+    program_pager(1);
+    ASSERT_TRUE(term->wait_for_text("Pager Contains a different Group Password")) << term->dump();
+    term->press(e2e::Key::Esc);
+    ASSERT_TRUE(term->wait_for_text("Pager Programming Aborted By User")) << term->dump();
+    close_dialogue();
+}
+
+TEST_F(WorkflowE2E, NewWritePasswordIsWrittenWithB)
+{
+    start(wide);
+    // Page 15 (the previous page of page 1): change the write password.
+    term->press(e2e::Key::PageDown);
+    ASSERT_TRUE(term->wait_for_text("CHANGE OR ADD WRITE PASSWORD?:")) << term->dump();
+    term->press(e2e::Key::Space);
+    term->press(e2e::Key::Enter);
+    ASSERT_TRUE(term->wait_for_text("ENTER SUPERVISOR PASSWORD:")) << term->dump();
+    term->type("SUPERVISOR");
+    ASSERT_TRUE(term->wait_for_text("ENTER NEW PAGER PASSWORD:")) << term->dump();
+    term->type("wx9z");
+    ASSERT_TRUE(term->wait_for_text("PLEASE RE-ENTER FOR VERIFICATION:")) << term->dump();
+    term->type("wx9z");
+    ASSERT_TRUE(term->wait_for_text("NEW PASSWORD SAVED IN EDIT STRING")) << term->dump();
+
+    open_dialogue(e2e::Key::F4);
+    batch_setup("1", "", "");
+    program_pager(1);
+    wait_for_closing_line();
+    EXPECT_EQ(window_text(50, 8, 8), "  Passed") << term->dump();
+    close_dialogue();
+    EXPECT_EQ(bytes(pager->state()["pager"]["password"]), text_bytes("WX9Z"));
+}
+
+TEST_F(WorkflowE2E, ReadFaultsEndInTheirBoxes)
+{
+    struct Case {
+        std::vector<std::string> options;
+        const char* box;
+        int row;  // progress row that shows the failure
+    };
+    const Case cases[] = {
+        {{"--no-ack", "F"}, "Pager Connection Error!", 9},
+        {{"--no-ack", "H"}, "Pager Connection Error!", 10},
+        {{"--verdict", "K"}, "Pager Read/Write Error!", 7},
+        {{"--verdict", "I"}, "Wrong Pager or this pager is LOCKED.", 7},
+        {{"--bad-checksum", "0x20"}, "Pager Read/Write Error!", 9},
+        {{"--lower-case", "0x50"}, "Pager Read/Write Error!", 10},
+        {{"--extra-record"}, "Pager Read/Write Error!", 10},
+        // After STX, "A", the model byte and "F" the pager goes quiet (so "H" finds no
+        // answer), or the line closes.
+        {{"--silent-after", "4"}, "Pager Connection Error!", 10},
+        {{"--drop-after", "4"}, "Please Check All Connections", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[0]);
+        term.reset();
+        pager.reset();
+        start(wide, c.options);
+        open_dialogue(e2e::Key::F3);
+        ASSERT_TRUE(term->wait_for_text(c.box, 20s)) << term->dump();
+        term->press(e2e::Key::Enter);
+        wait_for_closing_line();
+        EXPECT_NE(window_text(1, c.row, 66).find("FAILED"), std::string::npos) << term->dump();
+        close_dialogue();
+    }
+}
+
+TEST_F(WorkflowE2E, NoCradleOnThePort)
+{
+    start(wide, {}, dir.path() + "/no-such-device");
+    term->press(e2e::Key::F3);
+    ASSERT_TRUE(term->wait_for_text("Continue with Read/Write??")) << term->dump();
+    term->type("y");
+    ASSERT_TRUE(term->wait_for_text("Com Port 1 Not Responding!")) << term->dump();
+    term->press(e2e::Key::Enter);
+    ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) { return !s.contains("Com Port 1"); }))
         << term->dump();
 }
 
-TEST_F(WorkflowE2E, ProgramsOnePager)
+TEST_F(WorkflowE2E, SilentPagerGivesWayToEscape)
 {
-    start_dialogue(e2e::Key::F4);
-    ASSERT_TRUE(term->wait_for_text("Number of Pagers? -")) << term->dump();
-    term->type("1");
-    term->press(e2e::Key::Enter);
-    ASSERT_TRUE(term->wait_for_text("Current Group Password?:")) << term->dump();
-    term->press(e2e::Key::Enter);
-    term->press(e2e::Key::Enter);
-    ASSERT_TRUE(term->wait_for_text("Everything Correct? :")) << term->dump();
-    term->type("Y");
-    ASSERT_TRUE(term->wait_for_text("Any Key-Program Pager 1 <ESC-Abort>")) << term->dump();
-    term->press(e2e::Key::Space);
-    wait_for_the_end();
-    for (int row = 8; row <= 12; ++row)
-        EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
-    term->press(e2e::Key::Enter);
+    start(wide, {"--silent-stx", "1000000"});
+    open_dialogue(e2e::Key::F4);
+    batch_setup("1", "", "");
+    program_pager(1);
+    std::this_thread::sleep_for(300ms);  // the handshake is trying by now
+    term->press(e2e::Key::Esc);
+    ASSERT_TRUE(term->wait_for_text("Pager Programming Aborted By User")) << term->dump();
+    close_dialogue();
 }
 
-TEST_F(WorkflowE2E, BatchOfThreeAdvancesTheAddress)
+TEST_F(WorkflowE2E, WriteFaultShowsTheFailingStepAndTheBatchGoesOn)
 {
-    start_dialogue(e2e::Key::F4);
-    ASSERT_TRUE(term->wait_for_text("Number of Pagers? -")) << term->dump();
-    term->type("3");
-    term->press(e2e::Key::Enter);
-    ASSERT_TRUE(term->wait_for_text("Increment Value(0,1,8)? - 1")) << term->dump();
-    term->type("1");
-    term->press(e2e::Key::Enter);
-    term->press(e2e::Key::Enter);
-    ASSERT_TRUE(term->wait_for_text("Rpt")) << term->dump();
-    term->type("N");  // address 1 (the factory 8) advances; the others are empty
-    ASSERT_TRUE(term->wait_for_text("Everything Correct? :")) << term->dump();
-    term->type("Y");
-    for (int n = 1; n <= 3; ++n) {
-        const std::string prompt = "Any Key-Program Pager " + std::to_string(n) + " <ESC-Abort>";
-        ASSERT_TRUE(term->wait_for_text(prompt, programming_time)) << term->dump();
-        term->press(e2e::Key::Space);
-        ASSERT_TRUE(term->wait_until([&](const e2e::Screen& s) {
-            return s.text(8 + 44, 5 + 6, 1) == std::to_string(n);
-        })) << term->dump();
-        char expected[8];
-        std::snprintf(expected, sizeof expected, "%07d", 7 + n);
-        EXPECT_EQ(window_text(13, 8, 7), expected) << term->dump();
-    }
-    wait_for_the_end();
-    term->press(e2e::Key::Enter);
+    start(wide, {"--no-ack", "G"});
+    open_dialogue(e2e::Key::F4);
+    batch_setup("1", "", "");
+    program_pager(1);
+    wait_for_closing_line();
+    EXPECT_EQ(window_text(50, 9, 8), "  Passed") << term->dump();
+    EXPECT_EQ(window_text(50, 10, 8), "  FAILED") << term->dump();
+    close_dialogue();
+}
+
+TEST_F(WorkflowE2E, AlphaeditProgramsItsPager)
+{
+    start(alpha);
+    open_dialogue(e2e::Key::F4);
+    batch_setup("1", "", "");
+    program_pager(1);
+    wait_for_closing_line();
+    for (int row = 8; row <= 12; ++row)
+        EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
+    close_dialogue();
+    const std::vector<int> system = bytes(pager->state()["pager"]["system_data"]);
+    ASSERT_EQ(system.size(), 56u);
+    EXPECT_EQ(system[52], 0);
+    EXPECT_EQ(system[53], 0xA2);
+    EXPECT_EQ(sum_of(system) % 256, 0);
 }
 
 }  // namespace
