@@ -25,8 +25,8 @@ public:
     // One byte 0..255, or `none` after timeout_ms without one. Never spins:
     // a dead line waits out the time-out like a silent one.
     virtual int receive(unsigned timeout_ms) = 0;
-    // Drops bytes received but not yet read (late replies to an exchange
-    // that has already failed).
+    // Drops bytes received but not yet read, and what is still coming in
+    // (late replies to an exchange that has already failed).
     virtual void discard_input() {}
 };
 

@@ -138,8 +138,20 @@ bool Port::send(std::uint8_t byte) {
     return true;
 }
 
+// Waits until the other side has stopped sending (a pager still sending the
+// rest of an answer) and drops all of it; bounded, so that a babbling line
+// cannot hold the program.
 void Port::discard_input() {
-    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+    if (fd_ < 0 || dead_) return;
+    constexpr int quiet_ms = 30;  // more than three characters at 1200 baud
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    tcflush(fd_, TCIFLUSH);
+    while (remaining_ms(deadline) > 0) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, quiet_ms) <= 0 || (p.revents & POLLIN) == 0) return;
+        unsigned char junk[64];
+        if (::read(fd_, junk, sizeof junk) <= 0) return;
+    }
 }
 
 int Port::receive(unsigned timeout_ms) {

@@ -232,20 +232,34 @@ private:
     }
 
     // Replies leave at line speed when asked: never before the byte that
-    // caused them has fully arrived, one character time apart.
+    // caused them has fully arrived, one character time apart. Otherwise an
+    // answer goes out at once, in one piece.
     void send(const std::string& reply) {
+        if (!o_.line_speed) {
+            write_out(reply.data(), reply.size());
+            return;
+        }
         for (const char c : reply) {
-            if (o_.line_speed) {
-                const auto at = std::max(rx_done_, tx_free_);
-                std::this_thread::sleep_until(at);
-                tx_free_ = std::max(at, Clock::now()) + char_time;
+            const auto at = std::max(rx_done_, tx_free_);
+            std::this_thread::sleep_until(at);
+            tx_free_ = std::max(at, Clock::now()) + char_time;
+            write_out(&c, 1);
+        }
+    }
+
+    // Writes all of it unless the line stays full for two seconds.
+    void write_out(const char* data, std::size_t size) {
+        for (int stalls = 0; size > 0 && stalls < 200;) {
+            const ssize_t n = ::write(pty_.fd(), data, size);
+            if (n > 0) {
+                data += n;
+                size -= static_cast<std::size_t>(n);
+                continue;
             }
-            for (int tries = 0; tries < 200; ++tries) {
-                if (::write(pty_.fd(), &c, 1) == 1) break;
-                if (errno != EAGAIN && errno != EINTR) return;
-                pollfd p{pty_.fd(), POLLOUT, 0};
-                ::poll(&p, 1, 10);
-            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+            ++stalls;
+            pollfd p{pty_.fd(), POLLOUT, 0};
+            ::poll(&p, 1, 10);
         }
     }
 
