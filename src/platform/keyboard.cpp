@@ -23,7 +23,13 @@ int getche() {
     return c;
 }
 
-bool kbhit() { return installed != nullptr && installed->key_waiting(); }
+// A look at the keyboard is also a moment the user sees the screen: loops
+// that poll for a key while they work show their progress.
+bool kbhit() {
+    if (installed == nullptr) return false;
+    display::present();
+    return installed->key_waiting();
+}
 
 ScriptedKeys& ScriptedKeys::type(std::string_view text) {
     for (const char c : text) bytes_.push_back(static_cast<unsigned char>(c));

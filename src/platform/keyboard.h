@@ -29,7 +29,7 @@ KeySource* key_source();
 
 int getch();     // one key byte, no echo; paints the screen first
 int getche();    // the same, echoed to the console
-bool kbhit();    // is a key byte waiting?
+bool kbhit();    // is a key byte waiting? paints the screen first; never blocks
 
 struct NoKeySource : std::runtime_error {
     NoKeySource() : std::runtime_error("no keyboard") {}
