@@ -290,6 +290,7 @@ std::string start() {
     if (std::string why = term_type::unsuitable(std::getenv("TERM")); !why.empty()) return why;
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) return "The terminal cannot be set up for full-screen use.";
+    intr::clear();  // what an earlier run left; a signal from now on counts
     if (!intr::install()) {
         endwin();
         delscreen(screen);
@@ -297,7 +298,6 @@ std::string start() {
         return "The terminal cannot be watched for signals (no pipe could be made).";
     }
     install_exit_hooks();
-    intr::clear();
     intr::set_stop_action(end_on_signal);
     set_escdelay(escape_delay_ms);
     cbreak();  // Ctrl-C still raises SIGINT, which ends the program cleanly
