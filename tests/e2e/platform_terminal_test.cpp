@@ -69,6 +69,33 @@ TEST(PlatformTerminal, DrawsCodePage437PiecesInTheirCellsAndColours) {
     EXPECT_EQ(s.text(2, 2, 15), " PLATFORM PROBE");
 }
 
+// With 8 colours and 64 pairs, bright colours are bold and light grey on
+// black is the terminal's own pair 0.
+TEST(PlatformTerminal, EightColourTerminalShowsBrightColoursAsBold) {
+    for (const char* type : {"screen", "vt100"}) {
+        SCOPED_TRACE(type);
+        e2e::Launch launch = probe_launch();
+        launch.env = {{"TERM", type}};
+        e2e::TmuxTerminal t(launch);
+        ASSERT_TRUE(t.wait_for_text("PLATFORM PROBE")) << t.dump();
+        const e2e::Screen s = t.screen();
+        EXPECT_EQ(s.at(1, 1).ch, U'\u2554');
+        EXPECT_EQ(s.at(80, 25).ch, U'\u255D');
+        if (std::string(type) == "screen") {
+            EXPECT_EQ(s.at(1, 1).fg, 3);  // yellow, made bright by bold
+            EXPECT_TRUE(s.at(1, 1).bold);
+            EXPECT_EQ(s.at(1, 1).bg, 4);
+            EXPECT_EQ(s.at(9, 5).fg, 0);  // black on light grey
+            EXPECT_EQ(s.at(9, 5).bg, 7);
+            EXPECT_FALSE(s.at(9, 5).bold);
+        } else {
+            EXPECT_TRUE(s.at(1, 1).bold);  // no colours: brightness as bold
+            EXPECT_TRUE(s.at(9, 5).reverse);  // a background as reverse video
+        }
+        EXPECT_TRUE(s.at(11, 5).blink);
+    }
+}
+
 TEST(PlatformTerminal, KeysArriveAsDosCodes) {
     e2e::TmuxTerminal t(probe_launch());
     ASSERT_TRUE(t.wait_for_text("ready")) << t.dump();
