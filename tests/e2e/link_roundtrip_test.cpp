@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 namespace {
 
 const char* family_option() { return link_family().model_bytes[0] == 97 ? "wide" : "alpha"; }
@@ -196,6 +199,47 @@ TEST_F(LinkRoundTrip, TheRestOfAFailedAnswerDoesNotUpsetTheNextExchange) {
     EXPECT_EQ(read_all(), -2);  // the pager is still sending records 0x0020 ...
     EXPECT_EQ(entry(), 1);
     EXPECT_EQ(sysfrd1(), 1);
+}
+
+TEST_F(LinkRoundTrip, ASeedFileGivesThePagerItsMemory) {
+    const std::string seed = ::testing::TempDir() + "link_seed.json";
+    {
+        std::ofstream out(seed);
+        out << R"({"pager": {"password": "SEED", "system_data": [7)";
+        for (int i = 1; i < 56; ++i) out << ", " << i;
+        out << "]}}";
+    }
+    auto sim = start({"--seed", seed});
+    ASSERT_EQ(entry(), 2);
+    tlp1 = {'S', 'E', 'E', 'D'};
+    tpasst();
+    ASSERT_EQ(auxin(), ACK);
+    ASSERT_EQ(sysfrd1(), 1);
+    EXPECT_EQ(rom[0], 7);
+    EXPECT_EQ(rom[15], 15);
+    std::remove(seed.c_str());
+}
+
+TEST(PagersimCommandLine, HelpAndBadOptions) {
+    if (link_family().model_bytes[0] != 97) GTEST_SKIP() << "the same program for both families";
+    auto run = [](const std::string& args, std::string& out) {
+        FILE* p = ::popen((std::string(PAGERSIM_PATH) + " " + args + " 2>&1").c_str(), "r");
+        if (p == nullptr) return -1;
+        char buf[4096];
+        out.clear();
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        const int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string out;
+    EXPECT_EQ(run("--help", out), 0);
+    for (const char* option : {"--family", "--link", "--state", "--batch", "--line-speed",
+                               "--no-ack", "--drop-after", "--silent-after", "--extra-record"})
+        EXPECT_NE(out.find(option), std::string::npos) << option;
+    EXPECT_EQ(run("--bogus", out), 2);
+    EXPECT_EQ(run("--password TOOLONG", out), 2);
+    EXPECT_EQ(run("--family beta", out), 2);
+    EXPECT_EQ(run("--model", out), 2);
 }
 
 TEST_F(LinkRoundTrip, EndsCleanlyOnSigterm) {
