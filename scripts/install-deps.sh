@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
   tmux
+  nlohmann-json3-dev
   clang libclang-rt-14-dev
 )
 
