@@ -202,7 +202,8 @@ TEST_F(LinkRoundTrip, TheRestOfAFailedAnswerDoesNotUpsetTheNextExchange) {
 }
 
 TEST_F(LinkRoundTrip, ASeedFileGivesThePagerItsMemory) {
-    const std::string seed = ::testing::TempDir() + "link_seed.json";
+    const std::string seed =
+        ::testing::TempDir() + "link_seed_" + std::to_string(::getpid()) + ".json";
     {
         std::ofstream out(seed);
         out << R"({"pager": {"password": "SEED", "system_data": [7)";

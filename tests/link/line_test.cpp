@@ -4,6 +4,7 @@
 #include "link_fixture.h"
 
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 
 namespace {
@@ -58,7 +59,8 @@ TEST_F(LinkTest, OpenPortOnAMissingDeviceSetsTheTimeOutBit) {
 }
 
 TEST_F(LinkTest, TraceShowsBothDirectionsAndHidesPasswordBytes) {
-    const std::string path = ::testing::TempDir() + "link_trace.txt";
+    const std::string path =
+        ::testing::TempDir() + "link_trace_" + std::to_string(::getpid()) + ".txt";
     ASSERT_TRUE(trace_open(path));
     tlp1 = {'S', 'E', 'C', 'R'};
     line.reply_byte(ACK);
@@ -70,6 +72,7 @@ TEST_F(LinkTest, TraceShowsBothDirectionsAndHidesPasswordBytes) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string t = text.str();
+    std::remove(path.c_str());
     EXPECT_NE(t.find("-> 02  STX"), std::string::npos) << t;
     EXPECT_NE(t.find("-> **  *"), std::string::npos) << t;
     EXPECT_NE(t.find("-> 03  ETX"), std::string::npos) << t;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -184,7 +185,10 @@ TEST(PagerEngine, InjectedFaults) {
 
 class StateFile : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "pagersim_state_test.json";
+    // One file per test and process: CTest runs the tests side by side.
+    std::string path = ::testing::TempDir() + "pagersim_state_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                       std::to_string(::getpid()) + ".json";
     void TearDown() override { std::remove(path.c_str()); }
     void write(const std::string& text) { std::ofstream(path) << text; }
 };
