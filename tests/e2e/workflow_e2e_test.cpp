@@ -92,6 +92,28 @@ public:
         return json::parse(in, nullptr, false);
     }
 
+    // The state once `ready` holds for it: pagersim saves its state just after
+    // its last answer, so the file may lag the screen by a moment (bounded).
+    template <class Ready>
+    json state_when(Ready ready) const
+    {
+        json j = state();
+        for (int i = 0; i < 250 && !(j.is_object() && ready(j)); ++i) {
+            std::this_thread::sleep_for(20ms);
+            j = state();
+        }
+        return j;
+    }
+    // The state after a completed programming (the clock record is written last).
+    json programmed_state() const
+    {
+        return state_when([](const json& j) {
+            if (!j.contains("pager") || !j.at("pager").contains("clock")) return false;
+            const json& clock = j.at("pager").at("clock");
+            return clock.is_array() && !clock.empty() && clock.at(0) != 255;
+        });
+    }
+
 private:
     std::string cradle_, state_;
     pid_t pid_ = -1;
@@ -232,7 +254,7 @@ TEST_F(WorkflowE2E, ProgramsOnePagerByteForByte)
         EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
     close_dialogue();
 
-    const json state = pager->state();
+    const json state = pager->programmed_state();
     const std::vector<int> system = bytes(state["pager"]["system_data"]);
     ASSERT_EQ(system.size(), 56u) << state.dump(2);
     EXPECT_EQ(address1(system), 8u) << "the factory address";
@@ -289,7 +311,7 @@ TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged)
     wait_for_closing_line();
     close_dialogue();
 
-    const json state = pager->state();
+    const json state = pager->programmed_state();
     const std::vector<int> written = bytes(state["pager"]["system_data"]);
     ASSERT_EQ(written.size(), 56u);
     for (int i = 0; i < 52; ++i) EXPECT_EQ(written[i], system[static_cast<std::size_t>(i)]) << "entry " << i;
@@ -318,7 +340,9 @@ TEST_F(WorkflowE2E, BatchOfThreeGivesEachPagerItsAddress)
         for (int n = 1; n <= 3; ++n) program_pager(n);
         wait_for_closing_line();
         close_dialogue();
-        const json done = pager->state()["programmed"];
+        const json done = pager->state_when([](const json& j) {
+            return j.contains("programmed") && j.at("programmed").size() >= 3;
+        })["programmed"];
         ASSERT_EQ(done.size(), 3u) << pager->state().dump(2);
         for (std::size_t k = 0; k < 3; ++k)
             EXPECT_EQ(address1(bytes(done[k]["system_data"])), c.addresses[k]) << "pager " << k + 1;
@@ -343,7 +367,10 @@ TEST_F(WorkflowE2E, LockedPagerAnsweredWithTheRightAndTheWrongPassword)
     term->press(e2e::Key::Enter);
     wait_for_closing_line();
     close_dialogue();
-    EXPECT_EQ(pager->state()["pager"]["wrong_password_attempts"], 1);
+    const json state = pager->state_when([](const json& j) {
+        return j.contains("pager") && j.at("pager").value("wrong_password_attempts", 0) == 1;
+    });
+    EXPECT_EQ(state["pager"]["wrong_password_attempts"], 1);
 }
 
 TEST_F(WorkflowE2E, PagerLockedWithTheGroupPassword)
@@ -387,7 +414,7 @@ TEST_F(WorkflowE2E, NewWritePasswordIsWrittenWithB)
     wait_for_closing_line();
     EXPECT_EQ(window_text(50, 8, 8), "  Passed") << term->dump();
     close_dialogue();
-    EXPECT_EQ(bytes(pager->state()["pager"]["password"]), text_bytes("WX9Z"));
+    EXPECT_EQ(bytes(pager->programmed_state()["pager"]["password"]), text_bytes("WX9Z"));
 }
 
 TEST_F(WorkflowE2E, ReadFaultsEndInTheirBoxes)
@@ -470,7 +497,7 @@ TEST_F(WorkflowE2E, AlphaeditProgramsItsPager)
     for (int row = 8; row <= 12; ++row)
         EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
     close_dialogue();
-    const std::vector<int> system = bytes(pager->state()["pager"]["system_data"]);
+    const std::vector<int> system = bytes(pager->programmed_state()["pager"]["system_data"]);
     ASSERT_EQ(system.size(), 56u);
     EXPECT_EQ(system[52], 0);
     EXPECT_EQ(system[53], 0xA2);
