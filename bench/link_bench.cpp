@@ -97,6 +97,7 @@ public:
         ++sent;
         return ok;
     }
+    void discard_input() override { port_.discard_input(); }
     int receive(unsigned timeout_ms) override {
         const int b = port_.receive(timeout_ms);
         if (b == serial::none) ++timeouts;

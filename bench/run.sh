@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The measurements of bench/README.md, on this machine, in a few minutes.
+#   bench/run.sh [build-folder]     (make bench runs: bench/run.sh build)
+# Environment: RUNS (read/write runs per family, default 1), IDLE (seconds
+# of each idle measurement, default 10). The figures also go to
+# <build-folder>/bench-results.txt.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/.." && pwd)
+build=${1:-build}
+runs=${RUNS:-1}
+idle=${IDLE:-10}
+
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+    cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+if ! cmake --build "$build" -j "$(nproc)" --target wideedit alphaedit pagersim \
+    link_bench_wide link_bench_alpha terminal_bench >"$build/bench-build.log" 2>&1; then
+    cat "$build/bench-build.log" >&2
+    exit 1
+fi
+build=$(cd "$build" && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pager-bench.XXXXXX")
+sim=""
+stop_sim() {
+    if [[ -n "$sim" ]] && kill -0 "$sim" 2>/dev/null; then
+        kill -TERM "$sim" 2>/dev/null || true
+        wait "$sim" 2>/dev/null || true
+    fi
+    sim=""
+}
+cleanup() {
+    stop_sim
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A virtual pager at line speed; its device appears as $work/cradle-<family>.
+start_sim() {
+    local family=$1 model=$2
+    local cradle="$work/cradle-$family"
+    "$build/pagersim" --family "$family" --model "$model" --line-speed --fresh --quiet \
+        --link "$cradle" --state "$work/state-$family.json" >"$work/pagersim-$family.log" 2>&1 &
+    sim=$!
+    for _ in $(seq 1 200); do
+        [[ -e "$cradle" ]] && return 0
+        kill -0 "$sim" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "bench: pagersim did not start:" >&2
+    cat "$work/pagersim-$family.log" >&2
+    return 1
+}
+
+# The site settings, so that the editors start without the missing-file notice.
+printf '4.71\n82 79 83 73 86 82 69 80 85 83\n7 1 7 0 7 0 0 7 8 0 7 8 0 7 7 0 7 0 7 0\n0\n' \
+    >"$work/zendomar.sys"
+
+exec > >(tee "$build/bench-results.txt") 2>&1
+{
+    echo "# $(date -u '+%Y-%m-%d %H:%M UTC'); $(uname -srm); $(nproc) cpus;" \
+         "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //');" \
+         "commit $(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)"
+    echo
+    for family_model in wide:100 alpha:101; do
+        family=${family_model%%:*}
+        model=${family_model##*:}
+        echo "## Reading and programming one pager, $family family (model $model), 1200 baud 7E1"
+        start_sim "$family" "$model"
+        status=0
+        "$build/bench/link_bench_$family" --port "$work/cradle-$family" --runs "$runs" || status=$?
+        stop_sim
+        [[ $status -eq 0 ]] || echo "(a run failed: status $status)"
+        echo
+    done
+
+    echo "## CPU while the link waits ($idle s each)"
+    "$build/bench/link_bench_wide" --idle "$idle"
+    echo
+
+    for program_model in wideedit:100 alphaedit:101; do
+        program=${program_model%%:*}
+        model=${program_model##*:}
+        echo "## $program on an 80 x 25 terminal (file mode, model $model)"
+        "$build/bench/terminal_bench" --runs 5 --idle "$idle" --dir "$work" "$build/$program" 1 "$model"
+        echo
+    done
+}
