@@ -276,13 +276,12 @@ TEST_F(WorkflowE2E, ProgramsOnePagerByteForByte)
 
 TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged)
 {
-    // Seed the pager: address 1 = 1234567 and messages of its own.
-    ASSERT_FALSE(dir.path().empty());
+    // A pager of its own: address 1 = 1234567 and messages of its own.
     std::array<int, 56> system = {0xB7, 0x62, 0x60, 0xCD, 0x65, 0x63, 0x3E, 0xC1, 0xF1, 0x00, 0x5A,
                                   0x02, 0x68, 0x68, 0x51, 0x02, 0x11, 0x00, 0xF0, 0x00, 0x00, 0x00,
                                   0x00, 0x0F, 0x00, 0x00, 0x00, 0x0F, 0x4B, 0x5A, 0x07, 0x80};
     for (int i = 32; i < 52; ++i) system[static_cast<std::size_t>(i)] = 0xFF;
-    system[52] = 0xC6;
+    system[52] = 0x11;
     system[53] = 0x22;  // the read sets the baud-rate bit from the model
     system[54] = 0x3C;
     json messages = json::array();
@@ -290,37 +289,47 @@ TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged)
         std::string text = n == 0 ? "  Welcome Demo  " : n == 1 ? "HELLO PAGER 0001" : std::string(16, '.');
         messages.push_back({{"bytes", text_bytes(text)}});
     }
-    {
+    struct Case {
+        const Editor* editor;
+        int entry52;  // the write-time constant of the family
+    };
+    for (Case c : {Case{&wide, 198}, Case{&alpha, 0}}) {
+        SCOPED_TRACE(c.editor->family);
+        term.reset();
+        pager.reset();
+        ASSERT_FALSE(dir.path().empty());
         std::ofstream(dir.path() + "/seed.json")
             << json{{"pager", {{"system_data", system}, {"messages", messages}}}}.dump();
+        start(*c.editor, {"--seed", dir.path() + "/seed.json"});
+
+        open_dialogue(e2e::Key::F3);
+        wait_for_closing_line();
+        EXPECT_EQ(window_text(10, 7, 46), "Entering Pager Command mode....     Successful")
+            << term->dump();
+        EXPECT_EQ(window_text(36, 9, 20), "          Successful") << term->dump();
+        EXPECT_EQ(window_text(10, 10, 33), "Reading Pre-Programmed Message 12") << term->dump();
+        EXPECT_EQ(window_text(46, 10, 10), "Successful") << term->dump();
+        close_dialogue();
+        ASSERT_TRUE(term->wait_for_text("ADDRESS 1 - 1234567")) << term->dump();
+
+        open_dialogue(e2e::Key::F4);
+        batch_setup("1", "", "");
+        program_pager(1);
+        wait_for_closing_line();
+        close_dialogue();
+
+        const json state = pager->programmed_state();
+        const std::vector<int> written = bytes(state["pager"]["system_data"]);
+        ASSERT_EQ(written.size(), 56u);
+        for (int i = 0; i < 52; ++i)
+            EXPECT_EQ(written[i], system[static_cast<std::size_t>(i)]) << "entry " << i;
+        EXPECT_EQ(written[52], c.entry52);
+        EXPECT_EQ(written[53], 0xA2);
+        EXPECT_EQ(written[54], 0x3C);
+        EXPECT_EQ(sum_of(written) % 256, 0);
+        for (int n = 0; n <= 10; ++n)
+            EXPECT_EQ(bytes(state["pager"]["messages"][n]["bytes"]), bytes(messages[n]["bytes"])) << n;
     }
-    start(wide, {"--seed", dir.path() + "/seed.json"});
-
-    open_dialogue(e2e::Key::F3);
-    wait_for_closing_line();
-    EXPECT_EQ(window_text(10, 7, 46), "Entering Pager Command mode....     Successful") << term->dump();
-    EXPECT_EQ(window_text(36, 9, 20), "          Successful") << term->dump();
-    EXPECT_EQ(window_text(10, 10, 33), "Reading Pre-Programmed Message 12") << term->dump();
-    EXPECT_EQ(window_text(46, 10, 10), "Successful") << term->dump();
-    close_dialogue();
-    ASSERT_TRUE(term->wait_for_text("ADDRESS 1 - 1234567")) << term->dump();
-
-    open_dialogue(e2e::Key::F4);
-    batch_setup("1", "", "");
-    program_pager(1);
-    wait_for_closing_line();
-    close_dialogue();
-
-    const json state = pager->programmed_state();
-    const std::vector<int> written = bytes(state["pager"]["system_data"]);
-    ASSERT_EQ(written.size(), 56u);
-    for (int i = 0; i < 52; ++i) EXPECT_EQ(written[i], system[static_cast<std::size_t>(i)]) << "entry " << i;
-    EXPECT_EQ(written[52], 198);
-    EXPECT_EQ(written[53], 0xA2);
-    EXPECT_EQ(written[54], 0x3C);
-    EXPECT_EQ(sum_of(written) % 256, 0);
-    for (int n = 0; n <= 10; ++n)
-        EXPECT_EQ(bytes(state["pager"]["messages"][n]["bytes"]), bytes(messages[n]["bytes"])) << n;
 }
 
 TEST_F(WorkflowE2E, BatchOfThreeGivesEachPagerItsAddress)
