@@ -1,0 +1,327 @@
+// wideedit ended by SIGTERM, SIGHUP or SIGINT in a real terminal: at a form
+// page, in the middle of reading and of programming the virtual pager, and
+// at the overwrite question of a configuration file save. Every time the
+// program ends with 128 + the signal, the terminal is handed back in its
+// normal modes (checked with stty right after, in the same terminal), and
+// no configuration file is left half-written or beside a temporary file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tmux_terminal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Waits (bounded) until `ready` holds.
+template <typename Ready>
+bool eventually(Ready ready, std::chrono::milliseconds timeout = e2e::default_timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string tmpl = (fs::temp_directory_path() / "signals_e2e_XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The virtual pager; at the real line speed a read takes long enough to be
+// interrupted halfway (programming does anyway, with its pauses between steps).
+class VirtualPager {
+public:
+    VirtualPager(const std::string& dir, bool line_speed) : cradle_(dir + "/cradle") {
+        std::vector<std::string> args = {PAGERSIM_PATH, "--quiet", "--fresh",
+                                         "--link",      cradle_,   "--state", dir + "/pager-state.json"};
+        if (line_speed) args.push_back("--line-speed");
+        const std::string log = dir + "/pagersim.log";
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                ::dup2(fd, 1);
+                ::dup2(fd, 2);
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        eventually([this] { return fs::exists(cradle_); }, 5s);
+    }
+    ~VirtualPager() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualPager(const VirtualPager&) = delete;
+    VirtualPager& operator=(const VirtualPager&) = delete;
+
+    bool ready() const { return fs::exists(cradle_); }
+    bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+    const std::string& cradle() const { return cradle_; }
+
+private:
+    std::string cradle_;
+    pid_t pid_ = -1;
+};
+
+// The process whose parent is `parent`, or 0.
+int child_of(int parent) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const std::size_t close = line.rfind(')');
+        char state = 0;
+        int ppid = 0;
+        if (close != std::string::npos && std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
+            ppid == parent)
+            return std::atoi(name.c_str());
+    }
+    return 0;
+}
+
+// Is `mode` listed as on (without a leading '-') in the output of stty -a?
+bool mode_on(const std::string& stty_output, const std::string& mode) {
+    std::istringstream words(stty_output);
+    std::string word;
+    while (words >> word)
+        if (word == mode) return true;
+    return false;
+}
+
+// wideedit in tmux under a small shell that, once the editor has ended,
+// records its exit status and the terminal's modes in the working directory.
+class SignalsE2E : public ::testing::TestWithParam<int> {
+protected:
+    void start(std::vector<std::string> args) {
+        ASSERT_FALSE(dir_.path().empty());
+        e2e::Launch launch;
+        // The shell keeps running when the terminal's Ctrl-C reaches it too.
+        launch.argv = {"/bin/sh", "-c",
+                       "trap true INT TERM HUP; \"$0\" \"$@\"; echo $? > editor-status; stty -a > modes.txt",
+                       WIDEEDIT_PATH};
+        launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+        launch.working_dir = dir_.path();
+        term_ = std::make_unique<e2e::TmuxTerminal>(launch);
+        // Without a settings file the editor says so first, then shows its notice.
+        ASSERT_TRUE(term_->wait_for_text("Press Return to Continue:")) << term_->dump();
+        term_->press(e2e::Key::Enter);
+        // Page 1: "E1" in pager mode, "C1" in file mode.
+        ASSERT_TRUE(term_->wait_until([](const e2e::Screen& s) { return s.text(4, 2, 2) == "1 "; }))
+            << term_->dump();
+        // The editor may still show its opening notice on page 1.
+        if (term_->screen().contains("Press Return to Continue")) term_->press(e2e::Key::Enter);
+    }
+    void start_with_pager(bool line_speed) {
+        pager_ = std::make_unique<VirtualPager>(dir_.path(), line_speed);
+        ASSERT_TRUE(pager_->ready()) << "pagersim did not put its cradle in place";
+        start({"--port", pager_->cradle(), "--trace", trace_path(), "0", "97"});
+    }
+
+    void interrupt() {
+        const int sig = GetParam();
+        int editor = 0;
+        ASSERT_TRUE(eventually([&] { return (editor = child_of(term_->pid())) > 0; })) << "no editor process";
+        ::kill(editor, sig);
+    }
+
+    // The editor ended with 128 + signal and gave the terminal back.
+    void expect_clean_end() {
+        const fs::path status = fs::path(dir_.path()) / "editor-status";
+        const fs::path modes_file = fs::path(dir_.path()) / "modes.txt";
+        ASSERT_TRUE(eventually([&] { return !read_file(modes_file).empty(); }))
+            << "the editor did not end:" << term_->dump();
+        EXPECT_EQ(std::atoi(read_file(status).c_str()), 128 + GetParam());
+        const std::string modes = read_file(modes_file);
+        for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost", "onlcr"})
+            EXPECT_TRUE(mode_on(modes, mode)) << mode << " is off:\n" << modes;
+    }
+
+    // The protocol trace tells how far the dialogue has come (the screen
+    // shows its progress lines only at the next key wait or delay).
+    std::string trace_path() const { return dir_.path() + "/line.trace"; }
+    std::string trace() const { return read_file(trace_path()); }
+    std::string trace_after(const std::string& note) const {
+        const std::string t = trace();
+        const std::size_t at = t.find("-- " + note);
+        return at == std::string::npos ? std::string() : t.substr(at);
+    }
+    static long received_line_ends(const std::string& trace_part) {
+        long n = 0;
+        for (std::size_t at = trace_part.find("<- 0D"); at != std::string::npos; at = trace_part.find("<- 0D", at + 1))
+            ++n;
+        return n;
+    }
+
+    std::vector<std::string> temporary_files() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
+            if (entry.path().extension() == ".tmp") found.push_back(entry.path().filename().string());
+        return found;
+    }
+
+    ScratchDir dir_;
+    std::unique_ptr<VirtualPager> pager_;
+    std::unique_ptr<e2e::TmuxTerminal> term_;
+};
+
+TEST_P(SignalsE2E, AtAFormPage) {
+    start({"0", "97"});
+    ASSERT_TRUE(term_->wait_for_text_at(3, 5, "ADDRESS 1 - ")) << term_->dump();
+    interrupt();
+    expect_clean_end();
+}
+
+TEST_P(SignalsE2E, WhileReadingThePager) {
+    start_with_pager(true);
+    term_->press(e2e::Key::F3);
+    ASSERT_TRUE(term_->wait_for_text("Continue with Read/Write??")) << term_->dump();
+    term_->type("y");
+    ASSERT_TRUE(term_->wait_for_text("Please Press <Return> to Continue")) << term_->dump();
+    term_->press(e2e::Key::Enter);
+    // The message memory comes in at line speed: twelve records.
+    ASSERT_TRUE(eventually([this] { return received_line_ends(trace_after("read message memory")) >= 2; }, 30s))
+        << term_->dump();
+    interrupt();
+    expect_clean_end();
+    EXPECT_LT(received_line_ends(trace_after("read message memory")), 12) << "the read was over";
+    EXPECT_TRUE(pager_->running());
+}
+
+TEST_P(SignalsE2E, WhileProgrammingThePager) {
+    start_with_pager(false);
+    term_->press(e2e::Key::F4);
+    ASSERT_TRUE(term_->wait_for_text("Continue with Read/Write??")) << term_->dump();
+    term_->type("y");
+    ASSERT_TRUE(term_->wait_for_text("Please Press <Return> to Continue")) << term_->dump();
+    term_->press(e2e::Key::Enter);
+    ASSERT_TRUE(term_->wait_for_text("Number of Pagers?")) << term_->dump();
+    term_->press(e2e::Key::Enter);  // one pager
+    ASSERT_TRUE(term_->wait_for_text("Current Group Password?:")) << term_->dump();
+    term_->press(e2e::Key::Enter);  // no group password, twice
+    term_->press(e2e::Key::Enter);
+    ASSERT_TRUE(term_->wait_for_text("Everything Correct?")) << term_->dump();
+    term_->type("y");
+    ASSERT_TRUE(term_->wait_for_text("Any Key-Program Pager 1")) << term_->dump();
+    term_->press(e2e::Key::Enter);
+    // Between the steps of a programming, after the message memory went out.
+    ASSERT_TRUE(eventually([this] { return !trace_after("write message memory").empty(); }, 60s))
+        << term_->dump();
+    interrupt();
+    expect_clean_end();
+    EXPECT_EQ(trace_after("write clock record"), "") << "the programming was over";
+    EXPECT_TRUE(pager_->running());
+}
+
+// The overwrite question of a save: the file that was there stays as it was.
+TEST_P(SignalsE2E, AtTheOverwriteQuestionOfASave) {
+    const fs::path saved = fs::path(dir_.path()) / "convx.cfw";
+    const std::string before = "an earlier configuration\r\n";
+    std::ofstream(saved, std::ios::binary) << before;
+    start({"1", "97"});
+    term_->press(e2e::Key::F4);
+    ASSERT_TRUE(term_->wait_for_text("Enter File Name")) << term_->dump();
+    term_->press(e2e::Key::Enter);  // the default name
+    ASSERT_TRUE(term_->wait_for_text("Overwrite Existing File?")) << term_->dump();
+    interrupt();
+    expect_clean_end();
+    EXPECT_EQ(read_file(saved), before);
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+}
+
+// A signal right behind the Y that lets the save go ahead: the file is the
+// old one or the whole new one, never a part of it.
+TEST_P(SignalsE2E, RightAfterASaveWasConfirmed) {
+    const fs::path saved = fs::path(dir_.path()) / "convx.cfw";
+    const std::string before = "an earlier configuration\r\n";
+    std::ofstream(saved, std::ios::binary) << before;
+    start({"1", "97"});
+    term_->press(e2e::Key::F4);
+    ASSERT_TRUE(term_->wait_for_text("Enter File Name")) << term_->dump();
+    term_->press(e2e::Key::Enter);
+    ASSERT_TRUE(term_->wait_for_text("Overwrite Existing File?")) << term_->dump();
+    int editor = 0;
+    ASSERT_TRUE(eventually([&] { return (editor = child_of(term_->pid())) > 0; }));
+    term_->type("y");
+    ::kill(editor, GetParam());
+    expect_clean_end();
+    const std::string after = read_file(saved);
+    if (after != before) {
+        ASSERT_GE(after.size(), 2U);
+        EXPECT_EQ(after.substr(after.size() - 2), "-1") << after;
+        EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 20) << after;
+    }
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+}
+
+std::string signal_name(const ::testing::TestParamInfo<int>& info) {
+    switch (info.param) {
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    default: return std::to_string(info.param);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalsE2E, ::testing::Values(SIGTERM, SIGHUP, SIGINT), signal_name);
+
+// Ctrl-C typed in the terminal reaches the editor as SIGINT and ends it the same way.
+class CtrlCE2E : public SignalsE2E {};
+
+TEST_P(CtrlCE2E, TypedAtAFormPage) {
+    start({"0", "97"});
+    ASSERT_TRUE(term_->wait_for_text_at(3, 5, "ADDRESS 1 - ")) << term_->dump();
+    term_->press(e2e::Key::CtrlC);
+    expect_clean_end();
+}
+
+INSTANTIATE_TEST_SUITE_P(SignalsFromKeyboard, CtrlCE2E, ::testing::Values(SIGINT), signal_name);
+
+}  // namespace
