@@ -33,6 +33,16 @@ constexpr std::int16_t weekday[7] = {6, 0, 1, 2, 3, 4, 5};
 
 con::TextInfo dialogue_settings;
 
+// The cradle's port is held for one dialogue and given back however it ends.
+struct PortForOneDialogue {
+    PortForOneDialogue() : status(open_port()) {}
+    ~PortForOneDialogue() { close_port(); }
+    PortForOneDialogue(const PortForOneDialogue&) = delete;
+    PortForOneDialogue& operator=(const PortForOneDialogue&) = delete;
+    bool ready() const { return (status & 0x8000) == 0; }  // bit 15: the port does not answer
+    int status;
+};
+
 void print_at(int x, int y, const char* text)
 {
     con::gotoxy(x, y);
@@ -87,7 +97,7 @@ int read_one_pager()
             rc = -4;
         }
     } else if (rc == -2 || rc == -3) {
-        rc = rc == -2 ? -3 : -2;  // the verdict letters mean the other way round here
+        rc = rc == -2 ? -3 : -2;  // a read shows "K" as a read/write error, "I" as a wrong pager
     }
     if (rc == 1) {
         rc = rd_from_pager();
@@ -224,7 +234,8 @@ int pager_rdwrt(int rdwrt)
 
     save_text_settings(&dialogue_settings);
     pop_window(7, 5, 75, 20, 0, colors[14], colors[15], colors[15]);
-    if (open_port() & 0x8000) {
+    const PortForOneDialogue port;
+    if (!port.ready()) {
         error_msg(11);
         restore_text_settings(&dialogue_settings);
         return -1;
@@ -235,7 +246,7 @@ int pager_rdwrt(int rdwrt)
     con::cprintf("Increment Value(0,1,8)? - %d", pinfo.inc_value);
 
     int rc = caution(6);
-    int last_key = rc;
+    int last_key = 0;
     if (rdwrt) {
         BatchOutcome outcome;
         if (ask_batch_setup(&pinfo, group_psw) == ESC)
@@ -253,7 +264,6 @@ int pager_rdwrt(int rdwrt)
 
     print_at(17, 14, last_key == ESC ? "Pager Programming Aborted By User   "
                                      : "Please Press Any Key to Continue    ");
-    close_port();  // the cradle is free again between dialogues
     read_whole_key();
     restore_text_settings(&dialogue_settings);
     return rc;

@@ -8,7 +8,8 @@
 // pagers from the image. A result above 0 means success for the edit session:
 // -1 port not ready; read: -1/-2/-3 from the entry handshake, -4 wrong current
 // password, else the result of rd_from_pager; write: the key that dismissed
-// the notice before the pager is contacted.
+// the notice before the pager is contacted, or 0 when no pager of the batch
+// took every programming step (so the edits still count as unsaved).
 int pager_rdwrt(int rdwrt);
 
 // Reads the system data and the message memory. 1 when every record was read,

@@ -33,7 +33,7 @@ TEST_F(ReadDialogue, PortThatDoesNotAnswerEndsBeforeTheTitle)
     EXPECT_EQ(pager_rdwrt(0), -1);
     EXPECT_TRUE(was_shown("Com Port 1 Not Responding!"));
     EXPECT_EQ(window_text(25, 1, 13), std::string(13, ' ')) << "no title before the port is ready";
-    EXPECT_EQ(calls_from(0), "open_port ");
+    EXPECT_EQ(calls_from(0), "open_port close_port ") << "nothing is sent";
     EXPECT_EQ(keys.pending(), 0u);
 }
 
