@@ -130,7 +130,10 @@ bool Port::send(std::uint8_t byte) {
             ::poll(&p, 1, remaining_ms(deadline));
             continue;
         }
-        dead_ = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        // Failed, or full for two seconds although nothing holds the line
+        // back: the other side is gone. Later sends fail at once instead of
+        // stalling a whole record; opening the port again starts afresh.
+        dead_ = true;
         return false;
     }
     // The byte has left the driver before any pause of the caller starts.
