@@ -224,6 +224,27 @@ protected:
         term->press(e2e::Key::Space);
     }
 
+    // Three pagers of a batch against a pager that is replaced after each one;
+    // `addresses` are the addresses 1 the three pagers must have.
+    void run_batch_of_three(const Editor& editor, const char* step, const char* mark,
+                            const std::array<std::uint32_t, 3>& addresses)
+    {
+        term.reset();
+        pager.reset();
+        start(editor, {"--batch"});
+        open_dialogue(e2e::Key::F4);
+        batch_setup("3", step, mark);
+        for (int n = 1; n <= 3; ++n) program_pager(n);
+        wait_for_closing_line();
+        close_dialogue();
+        const json done = pager->state_when([](const json& j) {
+            return j.contains("programmed") && j.at("programmed").size() >= 3;
+        })["programmed"];
+        ASSERT_EQ(done.size(), 3u) << pager->state().dump(2);
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(address1(bytes(done[k]["system_data"])), addresses[k]) << "pager " << k + 1;
+    }
+
     void wait_for_closing_line()
     {
         ASSERT_TRUE(term->wait_for_text("Please Press Any Key to Continue", programming_time))
@@ -237,6 +258,8 @@ protected:
             return !s.contains("Please Press Any Key to Continue");
         })) << term->dump();
     }
+
+    void answer_locked_pager(const Editor& editor);
 
     ScratchDir dir;
     std::unique_ptr<VirtualPager> pager;
@@ -335,32 +358,35 @@ TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged)
 TEST_F(WorkflowE2E, BatchOfThreeGivesEachPagerItsAddress)
 {
     struct Case {
+        const Editor* editor;
         const char* step;
         const char* mark;
         std::array<std::uint32_t, 3> addresses;
     };
-    for (Case c : {Case{"1", "N", {8, 9, 10}}, Case{"8", "Y", {8, 16, 24}}}) {
+    for (Case c : {Case{&wide, "1", "N", {8, 9, 10}}, Case{&wide, "8", "Y", {8, 16, 24}}}) {
         SCOPED_TRACE(c.step);
-        term.reset();
-        pager.reset();
-        start(wide, {"--batch"});
-        open_dialogue(e2e::Key::F4);
-        batch_setup("3", c.step, c.mark);
-        for (int n = 1; n <= 3; ++n) program_pager(n);
-        wait_for_closing_line();
-        close_dialogue();
-        const json done = pager->state_when([](const json& j) {
-            return j.contains("programmed") && j.at("programmed").size() >= 3;
-        })["programmed"];
-        ASSERT_EQ(done.size(), 3u) << pager->state().dump(2);
-        for (std::size_t k = 0; k < 3; ++k)
-            EXPECT_EQ(address1(bytes(done[k]["system_data"])), c.addresses[k]) << "pager " << k + 1;
+        run_batch_of_three(*c.editor, c.step, c.mark, c.addresses);
     }
+}
+
+TEST_F(WorkflowE2E, AlphaeditBatchOfThree)
+{
+    run_batch_of_three(alpha, "8", "Y", {8, 16, 24});
 }
 
 TEST_F(WorkflowE2E, LockedPagerAnsweredWithTheRightAndTheWrongPassword)
 {
-    start(wide, {"--password", "AB12"});
+    for (const Editor* editor : {&wide, &alpha}) {
+        SCOPED_TRACE(editor->family);
+        term.reset();
+        pager.reset();
+        answer_locked_pager(*editor);
+    }
+}
+
+void WorkflowE2E::answer_locked_pager(const Editor& editor)
+{
+    start(editor, {"--password", "AB12"});
     open_dialogue(e2e::Key::F3);
     ASSERT_TRUE(term->wait_for_text("ENTER CURRENT PAGER PASSWORD:")) << term->dump();
     term->type("ab12");
