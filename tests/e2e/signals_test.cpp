@@ -165,11 +165,16 @@ protected:
         start({"--port", pager_->cradle(), "--trace", trace_path(), "0", "97"});
     }
 
-    void interrupt() {
-        const int sig = GetParam();
+    // The editor runs below the shell of the pane's command.
+    int editor_pid() {
         int editor = 0;
-        ASSERT_TRUE(eventually([&] { return (editor = child_of(term_->pid())) > 0; })) << "no editor process";
-        ::kill(editor, sig);
+        eventually([&] { return (editor = child_of(term_->pid())) > 0; });
+        return editor;
+    }
+    void interrupt() {
+        const int editor = editor_pid();
+        ASSERT_GT(editor, 0) << "no editor process";
+        ::kill(editor, GetParam());
     }
 
     // The editor ended with 128 + signal and gave the terminal back.
@@ -200,6 +205,28 @@ protected:
         return n;
     }
 
+    // F3 or F4 in pager mode, through cautions 3 and 6, into the dialogue.
+    void open_pager_dialogue(e2e::Key key) {
+        term_->press(key);
+        ASSERT_TRUE(term_->wait_for_text("Continue with Read/Write??")) << term_->dump();
+        term_->type("y");
+        ASSERT_TRUE(term_->wait_for_text("Please Press <Return> to Continue")) << term_->dump();
+        term_->press(e2e::Key::Enter);
+    }
+
+    // File mode, an earlier configuration file in place, F4 up to the
+    // question whether to overwrite it.
+    void save_up_to_the_overwrite_question() {
+        std::ofstream(saved_file(), std::ios::binary) << earlier_file;
+        start({"1", "97"});
+        term_->press(e2e::Key::F4);
+        ASSERT_TRUE(term_->wait_for_text("Enter File Name")) << term_->dump();
+        term_->press(e2e::Key::Enter);  // the default name
+        ASSERT_TRUE(term_->wait_for_text("Overwrite Existing File?")) << term_->dump();
+    }
+    fs::path saved_file() const { return fs::path(dir_.path()) / "convx.cfw"; }
+    static constexpr char earlier_file[] = "an earlier configuration\r\n";
+
     std::vector<std::string> temporary_files() const {
         std::vector<std::string> found;
         for (const auto& entry : fs::directory_iterator(dir_.path()))
@@ -221,11 +248,7 @@ TEST_P(SignalsE2E, AtAFormPage) {
 
 TEST_P(SignalsE2E, WhileReadingThePager) {
     start_with_pager(true);
-    term_->press(e2e::Key::F3);
-    ASSERT_TRUE(term_->wait_for_text("Continue with Read/Write??")) << term_->dump();
-    term_->type("y");
-    ASSERT_TRUE(term_->wait_for_text("Please Press <Return> to Continue")) << term_->dump();
-    term_->press(e2e::Key::Enter);
+    open_pager_dialogue(e2e::Key::F3);
     // The message memory comes in at line speed: twelve records.
     ASSERT_TRUE(eventually([this] { return received_line_ends(trace_after("read message memory")) >= 2; }, 30s))
         << term_->dump();
@@ -237,11 +260,7 @@ TEST_P(SignalsE2E, WhileReadingThePager) {
 
 TEST_P(SignalsE2E, WhileProgrammingThePager) {
     start_with_pager(false);
-    term_->press(e2e::Key::F4);
-    ASSERT_TRUE(term_->wait_for_text("Continue with Read/Write??")) << term_->dump();
-    term_->type("y");
-    ASSERT_TRUE(term_->wait_for_text("Please Press <Return> to Continue")) << term_->dump();
-    term_->press(e2e::Key::Enter);
+    open_pager_dialogue(e2e::Key::F4);
     ASSERT_TRUE(term_->wait_for_text("Number of Pagers?")) << term_->dump();
     term_->press(e2e::Key::Enter);  // one pager
     ASSERT_TRUE(term_->wait_for_text("Current Group Password?:")) << term_->dump();
@@ -262,38 +281,24 @@ TEST_P(SignalsE2E, WhileProgrammingThePager) {
 
 // The overwrite question of a save: the file that was there stays as it was.
 TEST_P(SignalsE2E, AtTheOverwriteQuestionOfASave) {
-    const fs::path saved = fs::path(dir_.path()) / "convx.cfw";
-    const std::string before = "an earlier configuration\r\n";
-    std::ofstream(saved, std::ios::binary) << before;
-    start({"1", "97"});
-    term_->press(e2e::Key::F4);
-    ASSERT_TRUE(term_->wait_for_text("Enter File Name")) << term_->dump();
-    term_->press(e2e::Key::Enter);  // the default name
-    ASSERT_TRUE(term_->wait_for_text("Overwrite Existing File?")) << term_->dump();
+    save_up_to_the_overwrite_question();
     interrupt();
     expect_clean_end();
-    EXPECT_EQ(read_file(saved), before);
+    EXPECT_EQ(read_file(saved_file()), earlier_file);
     EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 }
 
 // A signal right behind the Y that lets the save go ahead: the file is the
 // old one or the whole new one, never a part of it.
 TEST_P(SignalsE2E, RightAfterASaveWasConfirmed) {
-    const fs::path saved = fs::path(dir_.path()) / "convx.cfw";
-    const std::string before = "an earlier configuration\r\n";
-    std::ofstream(saved, std::ios::binary) << before;
-    start({"1", "97"});
-    term_->press(e2e::Key::F4);
-    ASSERT_TRUE(term_->wait_for_text("Enter File Name")) << term_->dump();
-    term_->press(e2e::Key::Enter);
-    ASSERT_TRUE(term_->wait_for_text("Overwrite Existing File?")) << term_->dump();
-    int editor = 0;
-    ASSERT_TRUE(eventually([&] { return (editor = child_of(term_->pid())) > 0; }));
+    save_up_to_the_overwrite_question();
+    const int editor = editor_pid();
+    ASSERT_GT(editor, 0) << "no editor process";
     term_->type("y");
     ::kill(editor, GetParam());
     expect_clean_end();
-    const std::string after = read_file(saved);
-    if (after != before) {
+    const std::string after = read_file(saved_file());
+    if (after != earlier_file) {
         ASSERT_GE(after.size(), 2U);
         EXPECT_EQ(after.substr(after.size() - 2), "-1") << after;
         EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 20) << after;

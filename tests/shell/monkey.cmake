@@ -1,8 +1,11 @@
-# The whole editor under random keys, with the virtual pager on the line.
+# The whole editor headless against the virtual pager: random keys (monkey)
+# and the passwords on screen and in the protocol trace (secrets).
 if(TARGET pagersim_engine)
-  set(_monkey_layers platform image link tui config forms workflow shell)
-  foreach(_family wide alpha)
-    pager_test(monkey_${_family}_tests ${_family} LAYERS ${_monkey_layers} SOURCES monkey_test.cpp)
-    target_link_libraries(monkey_${_family}_tests PRIVATE pagersim_engine)
+  set(_headless_layers platform image link tui config forms workflow shell)
+  foreach(_suite monkey secrets)
+    foreach(_family wide alpha)
+      pager_test(${_suite}_${_family}_tests ${_family} LAYERS ${_headless_layers} SOURCES ${_suite}_test.cpp)
+      target_link_libraries(${_suite}_${_family}_tests PRIVATE pagersim_engine)
+    endforeach()
   endforeach()
 endif()

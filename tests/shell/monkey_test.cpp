@@ -12,36 +12,22 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
-#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include <stdlib.h>
-
-#include "image/defaults.h"
-#include "image/model.h"
-#include "image/pager_image.h"
-#include "link/link_family.h"
-#include "link/serial_line.h"
-#include "pager_engine.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/serial.h"
-#include "platform/timing.h"
+#include "monkey_fixture.h"
 #include "shell/edit_session.h"
-#include "shell/program_family.h"
-#include "tui/system_settings.h"
 
 namespace {
 
@@ -161,32 +147,6 @@ private:
 
 // --- the pager on the line ----------------------------------------------------
 
-// The virtual pager behind a scripted line; a few silent receives in a row
-// are the quiet that makes the pager drop a half-done exchange.
-class PagerLine : public serial::ScriptedLine {
-public:
-    explicit PagerLine(sim::PagerEngine& engine) : engine_(engine) {
-        responder = [this](std::uint8_t b, serial::ScriptedLine& line) { line.reply(engine_.on_byte(b)); };
-        // Between two key reads (where the count starts again) no dialogue
-        // waits this often on a silent line.
-        timeout_limit = 2000;
-    }
-    int receive(unsigned timeout_ms) override {
-        const int b = serial::ScriptedLine::receive(timeout_ms);
-        if (b != serial::none) {
-            quiet_ = 0;
-        } else if (++quiet_ >= 3) {
-            engine_.on_silence();
-            quiet_ = 0;
-        }
-        return b;
-    }
-
-private:
-    sim::PagerEngine& engine_;
-    int quiet_ = 0;
-};
-
 // Kept bits: no option owns them, so only the start-up image or a pager
 // read may have put a value there.
 struct KeptBits {
@@ -289,24 +249,7 @@ std::string files_fault(const std::filesystem::path& dir) {
 
 class MonkeyTest : public ::testing::TestWithParam<RunSetup> {
 protected:
-    void SetUp() override {
-        home_ = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "monkey_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        scratch_ = tmpl;
-        std::filesystem::current_path(scratch_);  // configuration files land here
-    }
-    void TearDown() override {
-        kbd::set_key_source(nullptr);
-        tim::set_time_source(nullptr);
-        link_use_line(nullptr);
-        trace_close();
-        std::filesystem::current_path(home_);
-        std::error_code ec;
-        std::filesystem::remove_all(scratch_, ec);
-    }
-
-    std::filesystem::path home_, scratch_;
+    ScratchWorkingDir scratch_{"monkey"};  // configuration files land here
 };
 
 RunSetup with_overrides(RunSetup s) {
@@ -321,32 +264,25 @@ TEST_P(MonkeyTest, EditorSurvivesRandomKeys) {
     Rng rng(setup.seed);
 
     // The model, as the program entry would have set it.
+    ASSERT_TRUE(scratch_.ok());
     const ProgramFamily& family = program_family();
-    const MenuModel& model = family.models[rng() % family.models.size()];
-    con::reset();
-    reset_pager_image();
-    load_default_settings();
-    help_key_sel = setup.mode;
-    pauid = model.id;
-    pajid = model.encoding_family >= 0 ? model.encoding_family : 0;
-    system_2400 = 1;
-    factory_defaults();
+    start_editor_state(family.models[rng() % family.models.size()], setup.mode);
 
     // The pager in the cradle: this family's (now and then another's), a
     // few of them locked with a password, some with a fault on the line.
-    const LinkFamily& link = link_family();
-    const bool wide = link.model_bytes[0] == 97 || link.model_bytes[1] == 97;
-    int model_byte = link.model_bytes[rng() % 2];
+    const bool wide = pager_family() == sim::Family::wide;
+    int model_byte = link_family().model_bytes[rng() % 2];
     if (rng() % 10 == 0) model_byte = wide ? 98 : 97;
-    sim::PagerEngine engine(wide ? sim::Family::wide : sim::Family::alpha, model_byte, link_mask(),
-                            random_faults(rng));
+    sim::PagerEngine engine(pager_family(), model_byte, link_mask(), random_faults(rng));
     mark_kept_bits(engine.memory);
     if (rng() % 4 == 0) engine.memory.password = "1234";
     const sim::PagerMemory first_pager = engine.memory;
 
-    PagerLine line(engine);
+    // Between two key reads (where the count starts again) no dialogue
+    // waits this often on a silent line.
+    PagerLine line(engine, 2000);
     link_use_line(&line);
-    ASSERT_TRUE(trace_open((scratch_ / "line.trace").string()));  // the trace runs too
+    ASSERT_TRUE(trace_open(scratch_.trace_path()));  // the trace runs too
 
     WatchdogTime clock;
     tim::set_time_source(&clock);
@@ -378,14 +314,14 @@ TEST_P(MonkeyTest, EditorSurvivesRandomKeys) {
     EXPECT_EQ(fault, "") << "first seen at key byte " << fault_at;
     EXPECT_EQ(image_fault(first_pager), "");
     EXPECT_EQ(console_fault(), "");
-    EXPECT_EQ(files_fault(scratch_), "");
+    EXPECT_EQ(files_fault(scratch_.path()), "");
     RecordProperty("sessions", sessions);
     if (std::getenv("MONKEY_VERBOSE") != nullptr) {
         std::printf("%zu key bytes read, %d sessions left, pager saw %zu commands:\n", keys.keys_read(), sessions,
                     engine.received.size());
         for (const std::string& r : engine.received) std::printf("  %s\n", r.c_str());
         for (const std::string& r : engine.faults) std::printf("  fault: %s\n", r.c_str());
-        for (const auto& entry : std::filesystem::directory_iterator(scratch_))
+        for (const auto& entry : std::filesystem::directory_iterator(scratch_.path()))
             std::printf("  file %s\n", entry.path().filename().c_str());
     }
 }

@@ -8,35 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include <stdlib.h>
-
-#include "image/defaults.h"
-#include "image/model.h"
-#include "image/pager_image.h"
-#include "link/link_family.h"
-#include "link/serial_line.h"
-#include "pager_engine.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/serial.h"
-#include "platform/timing.h"
+#include "monkey_fixture.h"
 #include "shell/edit_session.h"
-#include "shell/program_family.h"
-#include "tui/system_settings.h"
 
 namespace {
 
@@ -88,19 +72,6 @@ private:
     std::deque<int> bytes_;
 };
 
-class PagerLine : public serial::ScriptedLine {
-public:
-    explicit PagerLine(sim::PagerEngine& engine) {
-        responder = [&engine](std::uint8_t b, serial::ScriptedLine& line) { line.reply(engine.on_byte(b)); };
-        timeout_limit = 200;
-    }
-};
-
-sim::Family engine_family() {
-    const LinkFamily& link = link_family();
-    return link.model_bytes[0] == 97 ? sim::Family::wide : sim::Family::alpha;
-}
-
 // The bytes the trace shows as sent, in order ('*' for a hidden one).
 std::string sent_in_trace(const std::string& trace) {
     std::istringstream in(trace);
@@ -121,40 +92,17 @@ std::string sent_in_trace(const std::string& trace) {
 class SecretsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "secrets_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        scratch_ = tmpl;
-        std::filesystem::current_path(scratch_);
-
-        con::reset();
-        reset_pager_image();
-        load_default_settings();
+        ASSERT_TRUE(scratch_.ok());
+        start_editor_state(program_family().models.front(), 0);
         std::memcpy(superpsw, supervisor, sizeof supervisor);
-        const MenuModel& model = program_family().models.front();
-        help_key_sel = 0;
-        pauid = model.id;
-        pajid = model.encoding_family >= 0 ? model.encoding_family : 0;
-        factory_defaults();
-
         engine_.memory.password = group_password;
         link_use_line(&line_);
         tim::set_time_source(&clock_);
         kbd::set_key_source(&keys_);
-        ASSERT_TRUE(trace_open(trace_path()));
+        ASSERT_TRUE(trace_open(scratch_.trace_path()));
     }
-    void TearDown() override {
-        kbd::set_key_source(nullptr);
-        tim::set_time_source(nullptr);
-        link_use_line(nullptr);
-        trace_close();
-        std::filesystem::current_path(home_);
-        std::error_code ec;
-        std::filesystem::remove_all(scratch_, ec);
-    }
-    std::string trace_path() const { return (scratch_ / "line.trace").string(); }
     std::string trace_text() const {
-        std::ifstream in(trace_path(), std::ios::binary);
+        std::ifstream in(scratch_.trace_path(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     void run_editor_to_the_end() {
@@ -197,9 +145,9 @@ protected:
         keys_.key(kbd::ENTER);           // press any key to continue
     }
 
-    std::filesystem::path home_, scratch_;
-    sim::PagerEngine engine_{engine_family(), link_family().model_bytes[0], link_mask()};
-    PagerLine line_{engine_};
+    ScratchWorkingDir scratch_{"secrets"};
+    sim::PagerEngine engine_{pager_family(), link_family().model_bytes[0], link_mask()};
+    PagerLine line_{engine_, 200};
     tim::FakeTime clock_;
     TypedKeys keys_;
 };
