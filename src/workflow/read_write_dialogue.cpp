@@ -100,7 +100,12 @@ int read_one_pager()
         rc = rc == -2 ? -3 : -2;  // a read shows "K" as a read/write error, "I" as a wrong pager
     }
     if (rc == 1) {
+        // A read that fails part-way would leave the image half the pager's,
+        // half the user's, with nothing on the screen to tell which: the
+        // image comes back as it was unless every record arrived.
+        const PagerImage before = pager_image;
         rc = rd_from_pager();
+        if (rc < 0) pager_image = before;
         set_baud_bit_from_model();
     }
     if (rc < 0) prnt_wrt_errcode(rc);

@@ -36,6 +36,7 @@ int answer(const char* routine)
 {
     auto& l = fake_link::line();
     l.calls.emplace_back(routine);
+    if (const auto effect = l.effects.find(routine); effect != l.effects.end()) effect->second();
     const auto it = l.results.find(routine);
     return it == l.results.end() ? 1 : it->second;
 }

@@ -18,6 +18,7 @@ struct Line {
     std::deque<int> entry_results;     // one per entry(); 1 when the script is empty
     std::deque<int> password_replies;  // one per reply byte after a password frame; ACK when empty
     std::map<std::string, int> results;  // scripted result per routine name; 1 when missing
+    std::map<std::string, std::function<void()>> effects;  // what a routine does to the image
     std::vector<std::string> calls;      // routine names in call order
     std::vector<std::array<std::uint8_t, 4>> sent_passwords;  // tlp1 at each password frame
     std::vector<std::array<std::uint32_t, 6>> programmed_addresses;  // the image's addresses at sysfwt

@@ -132,6 +132,26 @@ TEST_F(ReadDialogue, FailingMessageRecordShowsWhere)
     EXPECT_EQ(count("teird5"), 0);
 }
 
+TEST_F(ReadDialogue, FailedReadLeavesTheImageAsItWas)
+{
+    std::memcpy(pagerpsw.data(), "AB12", 5);
+    const PagerImage before = pager_image;
+    line().effects["sysfrd2"] = [] { rom[20] ^= 0xFF; };   // a record that arrived whole
+    line().effects["teird3"] = [] { func02[0] ^= 0xFF; };  // and one that did not
+    line().results["teird3"] = -2;
+    keys.key(ENTER).key(ENTER).key(' ');
+    EXPECT_EQ(pager_rdwrt(0), -2);
+    EXPECT_EQ(pager_image.rom, before.rom);
+    EXPECT_EQ(pager_image.func02, before.func02);
+    EXPECT_STREQ(pagerpsw.data(), "AB12") << "a failed read forgets nothing";
+
+    line().effects.erase("teird3");
+    line().results.erase("teird3");
+    keys.key(ENTER).key(' ');
+    EXPECT_EQ(pager_rdwrt(0), 1);
+    EXPECT_EQ(rom[20], before.rom[20] ^ 0xFF) << "a whole read keeps what arrived";
+}
+
 class WriteDialogue : public DialogueTest {};
 
 TEST_F(WriteDialogue, ProgramsOnePagerStepByStep)
