@@ -46,6 +46,14 @@ if [[ ! -e "$cradle" ]]; then
     exit 1
 fi
 
+# Site settings as the family's setup utility leaves them: version 4.70, the
+# supervisor password SUPERVISOR (character codes, last character first), the
+# standard colours and the 2400-baud flag. A file already there is kept.
+if [[ ! -e "$demo_dir/zendomar.sys" ]]; then
+    printf '4.70 82 79 83 73 86 82 69 80 85 83\r\n%s 1\r\n' \
+        '07 00 07 00 07 00 00 07 08 00 07 08 00 07 07 00 07 00 07 00' >"$demo_dir/zendomar.sys"
+fi
+
 # On leaving, wideedit hands over to its family menu program in the current
 # directory; the demo has none, so a stand-in just ends there.
 cat >"$demo_dir/KESTRAN.EXE" <<'MENU'
