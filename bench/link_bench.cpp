@@ -6,12 +6,14 @@
 // waits: on a silent line, on a line whose other side has gone, in the entry
 // handshake nobody answers, in a counted pause and in a millisecond delay.
 //
-//   link_bench --port DEVICE [--runs N] [--no-send-pacing]
+//   link_bench --port DEVICE [--runs N] [--no-send-pacing] [--no-discard]
 //   link_bench --idle SECONDS
 //
 // A pseudo-terminal does not pace what the program writes (tcdrain returns at
 // once), so unless --no-send-pacing is given every byte the program sends is
-// held for one character time, as a 1200-baud port holds it.
+// held for one character time, as a 1200-baud port holds it. --no-discard
+// skips the port's dropping of stale input before each exchange (in a run
+// without faults nothing stale ever waits), to show what that costs.
 
 #include "image/defaults.h"
 #include "image/model.h"
@@ -81,6 +83,7 @@ Pauses write_floor_pauses() {
 class MeteredLine : public serial::Line {
 public:
     bool pace_sends = true;
+    bool discard_waits = true;  // false: as if nothing stale were ever waiting
     long sent = 0, received = 0, timeouts = 0;
 
     bool open(const std::string& path) { return port_.open(path) == serial::OpenError::ok; }
@@ -97,7 +100,9 @@ public:
         ++sent;
         return ok;
     }
-    void discard_input() override { port_.discard_input(); }
+    void discard_input() override {
+        if (discard_waits) port_.discard_input();
+    }
     int receive(unsigned timeout_ms) override {
         const int b = port_.receive(timeout_ms);
         if (b == serial::none) ++timeouts;
@@ -225,9 +230,10 @@ void print(const Result& r) {
                 r.slept, r.timeouts);
 }
 
-int bench_line(const std::string& device, int runs, bool pace) {
+int bench_line(const std::string& device, int runs, bool pace, bool discard_waits) {
     MeteredLine line;
     line.pace_sends = pace;
+    line.discard_waits = discard_waits;
     if (!line.open(device)) {
         std::fprintf(stderr, "link_bench: cannot open %s\n", device.c_str());
         return 1;
@@ -317,17 +323,18 @@ int bench_idle(double seconds) {
 int main(int argc, char** argv) {
     std::string device;
     int runs = 1;
-    bool pace = true;
+    bool pace = true, discard_waits = true;
     double idle = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--port" && i + 1 < argc) device = argv[++i];
         else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--no-send-pacing") pace = false;
+        else if (a == "--no-discard") discard_waits = false;
         else if (a == "--idle" && i + 1 < argc) idle = std::atof(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: link_bench --port DEVICE [--runs N] [--no-send-pacing]\n"
+                         "usage: link_bench --port DEVICE [--runs N] [--no-send-pacing] [--no-discard]\n"
                          "       link_bench --idle SECONDS\n");
             return 2;
         }
@@ -337,5 +344,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "link_bench: --port DEVICE is needed\n");
         return 2;
     }
-    return bench_line(device, runs, pace);
+    return bench_line(device, runs, pace, discard_waits);
 }

@@ -71,8 +71,14 @@ exec > >(tee "$build/bench-results.txt") 2>&1
         start_sim "$family" "$model"
         status=0
         "$build/bench/link_bench_$family" --port "$work/cradle-$family" --runs "$runs" || status=$?
-        stop_sim
         [[ $status -eq 0 ]] || echo "(a run failed: status $status)"
+        if [[ $family == wide ]]; then
+            echo "### the same without dropping stale input before each exchange"
+            "$build/bench/link_bench_$family" --port "$work/cradle-$family" --no-discard || true
+            echo "### the same with the program's bytes not held for their line time (as on a bare pty)"
+            "$build/bench/link_bench_$family" --port "$work/cradle-$family" --no-send-pacing || true
+        fi
+        stop_sim
         echo
     done
 
