@@ -111,8 +111,9 @@ public:
     }
     bool key_waiting() override {
         if (++kbhit_polls_ > 1'000'000) throw Stalled("polls the keyboard endlessly");
-        if (bytes_.empty()) return false;
-        if (second_byte_next_) return true;
+        // Once the stream is spent the next read ends the run, also from a
+        // wait that only gives way to a key.
+        if (bytes_.empty() || second_byte_next_) return true;
         if (line_.timeouts >= 3) return true;
         return rng_() % 16 == 0;
     }
