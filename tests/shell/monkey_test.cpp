@@ -167,17 +167,18 @@ void mark_kept_bits(sim::PagerMemory& memory) {
     }
 }
 
-// What may go wrong on the line in one run; the values stay those the pager
-// holds (no garbled digits), so the kept-bit check stays exact.
+// What may go wrong on the line in one run. A read that fails part-way
+// leaves the image as it was, so even garbled digits never reach it.
 sim::Faults random_faults(Rng& rng) {
     sim::Faults f;
-    switch (rng() % 8) {
+    switch (rng() % 9) {
     case 0: f.silent_stx = 1 + static_cast<int>(rng() % 6); break;
     case 1: f.no_ack = std::string(1, "BEFGH"[rng() % 5]); break;
     case 2: f.verdict = static_cast<int>("IKJ\x15"[rng() % 4]); break;
     case 3: f.bad_checksum_at = 0x10 * static_cast<int>(rng() % 16); break;
     case 4: f.silent_after = 20 + static_cast<long>(rng() % 600); break;
     case 5: f.extra_record = true; break;
+    case 6: f.lower_case_at = 0x10 * static_cast<int>(rng() % 16); break;
     default: break;  // a pager that behaves
     }
     return f;
