@@ -329,4 +329,44 @@ TEST_P(CtrlCE2E, TypedAtAFormPage) {
 
 INSTANTIATE_TEST_SUITE_P(SignalsFromKeyboard, CtrlCE2E, ::testing::Values(SIGINT), signal_name);
 
+// The terminal itself goes away (the user closes the window) at the
+// overwrite question and in the middle of programming. The shell of the
+// terminal keeps running here and passes no hang-up on, so the editor learns
+// of it from the terminal: at once at a question, at the next key wait while
+// it programs (the pager in the cradle is finished first). It ends either
+// way, and the file is as it was.
+class TerminalClosedE2E : public SignalsE2E {
+protected:
+    void close_terminal_and_expect_end(std::chrono::milliseconds timeout) {
+        ASSERT_GT(editor_pid(), 0) << "no editor process";
+        term_->hang_up();
+        const fs::path status = fs::path(dir_.path()) / "editor-status";
+        ASSERT_TRUE(eventually([&] { return !read_file(status).empty(); }, timeout)) << "the editor did not end";
+        EXPECT_EQ(std::atoi(read_file(status).c_str()), 128 + SIGHUP);
+    }
+};
+
+TEST_P(TerminalClosedE2E, AtTheOverwriteQuestionOfASave) {
+    save_up_to_the_overwrite_question();
+    close_terminal_and_expect_end(e2e::default_timeout);
+    EXPECT_EQ(read_file(saved_file()), earlier_file);
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+}
+
+TEST_P(TerminalClosedE2E, WhileProgrammingThePager) {
+    start_with_pager(false);
+    open_pager_dialogue(e2e::Key::F4);
+    ASSERT_TRUE(term_->wait_for_text("Number of Pagers?")) << term_->dump();
+    term_->press(e2e::Key::Enter, 3);  // one pager, no group password
+    ASSERT_TRUE(term_->wait_for_text("Everything Correct?")) << term_->dump();
+    term_->type("y");
+    ASSERT_TRUE(term_->wait_for_text("Any Key-Program Pager 1")) << term_->dump();
+    term_->press(e2e::Key::Enter);
+    ASSERT_TRUE(eventually([this] { return !trace_after("write system data").empty(); }, 60s)) << term_->dump();
+    close_terminal_and_expect_end(60s);
+    EXPECT_TRUE(pager_->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(SignalsFromTheTerminal, TerminalClosedE2E, ::testing::Values(SIGHUP), signal_name);
+
 }  // namespace
