@@ -146,12 +146,17 @@ bool Port::send(std::uint8_t byte) {
 // cannot hold the program.
 void Port::discard_input() {
     if (fd_ < 0 || dead_) return;
+    // A pager in the middle of an answer sends a character every 8.3 ms at
+    // 1200 baud: a line silent for a little longer than that has nothing
+    // more on the way. Once stale bytes did arrive, wait for a longer quiet,
+    // since the rest of that answer may follow.
+    constexpr int idle_ms = 12;
     constexpr int quiet_ms = 30;  // more than three characters at 1200 baud
     const auto deadline = Clock::now() + std::chrono::seconds(2);
     tcflush(fd_, TCIFLUSH);
-    while (remaining_ms(deadline) > 0) {
+    for (int window = idle_ms; remaining_ms(deadline) > 0; window = quiet_ms) {
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, quiet_ms) <= 0 || (p.revents & POLLIN) == 0) return;
+        if (::poll(&p, 1, window) <= 0 || (p.revents & POLLIN) == 0) return;
         unsigned char junk[64];
         if (::read(fd_, junk, sizeof junk) <= 0) return;
     }

@@ -223,7 +223,12 @@ private:
         }
         for (ssize_t i = 0; i < n && stop_requested == 0; ++i) {
             received_ += 1;
-            if (o_.line_speed) rx_done_ = std::max(rx_done_, Clock::now()) + char_time;
+            // A byte has fully arrived one character time after it shows up.
+            // The sender paces its own bytes (a real port does; a pty hands a
+            // whole burst over at once), so no backlog is charged here:
+            // otherwise an answer to a burst would come long after the
+            // sender stopped waiting for it.
+            if (o_.line_speed) rx_done_ = Clock::now() + char_time;
             send(engine_.on_byte(buf[i]));
             if (o_.drop_after > 0 && received_ == o_.drop_after) return drop_line();
         }
