@@ -75,7 +75,7 @@ exec > >(tee "$build/bench-results.txt") 2>&1
         if [[ $family == wide ]]; then
             echo "### the same without dropping stale input before each exchange"
             "$build/bench/link_bench_$family" --port "$work/cradle-$family" --no-discard || true
-            echo "### the same with the program's bytes not held for their line time, as on a bare pty (the write fails: see bench/README.md, Findings)"
+            echo "### the same with the program's bytes not held for their line time, as on a bare pty (below the floor: see bench/README.md)"
             "$build/bench/link_bench_$family" --port "$work/cradle-$family" --no-send-pacing || true
         fi
         stop_sim
