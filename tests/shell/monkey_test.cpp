@@ -24,8 +24,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "config/config_file.h"
 #include "monkey_fixture.h"
 #include "shell/edit_session.h"
 
@@ -45,7 +47,7 @@ struct Stalled : std::runtime_error {
 // a whole phrase is typed (the supervisor password, a pager password, a file
 // name), so that the locked page and the password questions are reached too.
 std::deque<int> key_stream(Rng& rng, std::size_t count) {
-    enum Kind { plain, ext, digit, letter, any_plain, any_ext, phrase };
+    enum Kind { plain, ext, digit, letter, any_plain, any_ext, phrase, load_file };
     struct Choice {
         int weight;
         Kind kind;
@@ -61,7 +63,7 @@ std::deque<int> key_stream(Rng& rng, std::size_t count) {
         {5, plain, 'Y', nullptr},       {3, plain, 'y', nullptr},        {3, plain, 'N', nullptr},
         {2, plain, kbd::BACKSPACE, nullptr}, {1, any_plain, 0, nullptr}, {1, any_ext, 0, nullptr},
         {1, phrase, 0, "SUPERVISOR\r"}, {1, phrase, 0, "1234\r"},        {1, phrase, 0, "1234\r1234\r"},
-        {1, phrase, 0, "2\r1\r"},       {1, phrase, 0, "TEST\r"},
+        {1, phrase, 0, "2\r1\r"},       {1, phrase, 0, "TEST\r"},       {1, load_file, 0, "12NY"},
     };
     int total = 0;
     for (const Choice& c : choices) total += c.weight;
@@ -78,6 +80,9 @@ std::deque<int> key_stream(Rng& rng, std::size_t count) {
         case letter: bytes.push_back((rng() % 2 ? 'A' : 'a') + static_cast<int>(rng() % 26)); break;
         case any_plain: bytes.push_back(1 + static_cast<int>(rng() % 255)); break;
         case any_ext: bytes.insert(bytes.end(), {0, static_cast<int>(rng() % 256)}); break;
+        case load_file:  // F2, yes to losing changes, from a file, one of these names
+            bytes.insert(bytes.end(), {0, kbd::F2, 'Y', '2', c->text[rng() % 4], kbd::ENTER});
+            break;
         case phrase:
             for (const char* p = c->text; *p != '\0'; ++p) bytes.push_back(static_cast<unsigned char>(*p));
             break;
@@ -247,6 +252,27 @@ std::string files_fault(const std::filesystem::path& dir) {
     return "";
 }
 
+// Configuration files unlike those the editor writes, under names the key
+// stream often types: the load-defaults menu (F2) may read any of them. Each
+// ends with "-1" as a whole file does, so the check above still holds.
+void seed_malformed_files(Rng& rng) {
+    std::string noise;
+    for (int i = 0; i < 700; ++i) noise += static_cast<char>(rng() % 256);
+    std::string long_lines;
+    for (int i = 0; i < 22; ++i) long_lines += std::string(300, '9') + "\r\n";
+    std::string out_of_range = "99999\n\r" + std::string(46, '9') + "\r\n" + std::string(59, '9') + "\r\n";
+    for (int i = 0; i < 11; ++i) out_of_range += "\x01\x1B\xFF message \x7F\x08\t  \r\n";
+    out_of_range += "\xFF\xFF\xFF\xFF\r\n999\r\n-12\r\nabc\r\n\r\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"1", "4.70\n\r0000009\r\n-1"},  // cut short
+        {"2", noise + "-1"},
+        {"N", long_lines + "-1"},
+        {"Y", out_of_range + "-1"},
+    };
+    for (const auto& [name, text] : files)
+        std::ofstream(std::string(name) + config_family().extension, std::ios::binary) << text;
+}
+
 // --- the run ------------------------------------------------------------------
 
 class MonkeyTest : public ::testing::TestWithParam<RunSetup> {
@@ -285,6 +311,7 @@ TEST_P(MonkeyTest, EditorSurvivesRandomKeys) {
     PagerLine line(engine, 2000);
     link_use_line(&line);
     ASSERT_TRUE(trace_open(scratch_.trace_path()));  // the trace runs too
+    seed_malformed_files(rng);
 
     WatchdogTime clock;
     tim::set_time_source(&clock);
