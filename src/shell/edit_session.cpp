@@ -49,8 +49,8 @@ void load_defaults(int* pgnum, int* rdwrt) {
     *rdwrt = 0;
 }
 
-// A read that fails leaves the image the pager's contents only in part, or
-// not at all, so the changes flag is cleared only after a good read.
+// A read that fails leaves the image as it was, edits and all, so the
+// changes flag is cleared only after a good read.
 void read_pager(int* pgnum, int* rdwrt) {
     const bool changes_pending = has_changes(rdwrt);
     if (!confirmed(changes_pending ? 2 : 3)) return;
