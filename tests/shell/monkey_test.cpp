@@ -7,8 +7,10 @@
 // leaves its invariants or the text window leaves the screen. ASan and UBSan
 // builds catch what a plain build cannot see.
 //
-// Reproduce a failure with MONKEY_SEED=<seed> (printed with every failure);
-// MONKEY_KEYS=<n> sets the length of the stream.
+// Reproduce a failure with MONKEY_SEED=<seed> (printed with every failure;
+// it replaces the seed of every run, so pick the mode with --gtest_filter);
+// MONKEY_KEYS=<n> sets the length of the stream, MONKEY_VERBOSE=1 lists what
+// the virtual pager was asked and which files the run left.
 
 #include <gtest/gtest.h>
 
