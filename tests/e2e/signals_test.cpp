@@ -140,7 +140,8 @@ bool mode_on(const std::string& stty_output, const std::string& mode) {
 // records its exit status and the terminal's modes in the working directory.
 class SignalsE2E : public ::testing::TestWithParam<int> {
 protected:
-    void start(std::vector<std::string> args) {
+    // Up to the first screen: the notice that no settings file was found.
+    void launch(const std::vector<std::string>& args) {
         ASSERT_FALSE(dir_.path().empty());
         e2e::Launch launch;
         // The shell keeps running when the terminal's Ctrl-C reaches it too.
@@ -150,8 +151,11 @@ protected:
         launch.argv.insert(launch.argv.end(), args.begin(), args.end());
         launch.working_dir = dir_.path();
         term_ = std::make_unique<e2e::TmuxTerminal>(launch);
-        // Without a settings file the editor says so first, then shows its notice.
         ASSERT_TRUE(term_->wait_for_text("Press Return to Continue:")) << term_->dump();
+    }
+    // Up to page 1 of the editor.
+    void start(const std::vector<std::string>& args) {
+        launch(args);
         term_->press(e2e::Key::Enter);
         // Page 1: "E1" in pager mode, "C1" in file mode.
         ASSERT_TRUE(term_->wait_until([](const e2e::Screen& s) { return s.text(4, 2, 2) == "1 "; }))
@@ -238,6 +242,20 @@ protected:
     std::unique_ptr<VirtualPager> pager_;
     std::unique_ptr<e2e::TmuxTerminal> term_;
 };
+
+TEST_P(SignalsE2E, AtTheFirstNotice) {
+    launch({"0", "97"});
+    interrupt();
+    expect_clean_end();
+}
+
+TEST_P(SignalsE2E, AtTheModelMenu) {
+    launch({"0", "5"});  // no model of this program: the menu asks
+    term_->press(e2e::Key::Enter);
+    ASSERT_TRUE(term_->wait_for_text("Enter Selection:")) << term_->dump();
+    interrupt();
+    expect_clean_end();
+}
 
 TEST_P(SignalsE2E, AtAFormPage) {
     start({"0", "97"});
