@@ -30,7 +30,8 @@ int get_file_name(char* fname) {
     con::cputs(prompt.c_str());
     char typed[name_width + 1];
     if (do_field(name_width, 43, 5, typed, ENTRY_PRINTABLE, 0) == kbd::ESC) return -1;
-    if (typed[0] == '\0')
+    // A name of blanks only is no name: it would make a file nobody can see.
+    if (std::strspn(typed, " ") == std::strlen(typed))
         std::snprintf(fname, file_name_size, "%s", family.default_name);
     else
         std::snprintf(fname, file_name_size, "%s%s", typed, family.extension);

@@ -1,5 +1,7 @@
 #include "platform/serial.h"
 
+#include "platform/display.h"
+
 #include "platform/interrupts.h"
 #include "platform/timing.h"
 
@@ -165,9 +167,14 @@ void Port::discard_input() {
 int Port::receive(unsigned timeout_ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     if (fd_ < 0 || dead_) {
+        display::present();
         wait_out(deadline);
         return none;
     }
+    // Waiting on the pager is a wait like any other: the user sees the
+    // progress lines drawn so far. Only changed cells are painted, and
+    // nothing when a byte is already there.
+    if (pollfd ready{fd_, POLLIN, 0}; ::poll(&ready, 1, 0) == 0) display::present();
     for (;;) {
         pollfd p[2] = {{fd_, POLLIN, 0}, {intr::wake_fd(), POLLIN, 0}};
         const int waits = p[1].fd >= 0 ? 2 : 1;

@@ -215,7 +215,7 @@ void unusable_address_box(const pgm_info* pinfo, int slot, int programmed, bool 
 {
     const std::int32_t id = pinfo->ids[slot];
     const bool reserved = id >= first_test_code && id <= last_test_code;
-    char title[50], which[50], kept[50], fallback[80];
+    char title[50], which[50], kept[64], fallback[80];
     if (more_pagers)
         std::snprintf(title, sizeof title, "Pager %d NOT Programmed: Batch Stopped!", programmed + 1);
     else

@@ -59,6 +59,8 @@ TEST_F(Dialogue, FileNamePrompt) {
         {"", kbd::ENTER, 1, default_name()},
         {"TEST", kbd::ENTER, 1, named("TEST")},
         {"ABCDEFGH", 0, 1, named("ABCDEFGH")},
+        {"   ", kbd::ENTER, 1, default_name()},  // blanks only are no name
+        {" A", kbd::ENTER, 1, named(" A")},
         {"", kbd::ESC, -1, ""},
         {"TEST", kbd::ESC, -1, ""},
     };

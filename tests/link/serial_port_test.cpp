@@ -1,6 +1,7 @@
 // The serial device on a real pseudo-terminal: it must work although a pty
 // keeps only the speed and the raw flags, and a vanished other side must read
 // as silence.
+#include "platform/display.h"
 #include "platform/serial.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,27 @@ TEST(SerialPort, OpensAPtyAndMovesBytesBothWays) {
     EXPECT_EQ(port.receive(1000), 0xFF);  // eight bits pass, CR is not translated
     EXPECT_EQ(port.receive(1000), 0x0D);
     EXPECT_EQ(port.receive(50), serial::none);
+}
+
+// The screen is shown while the program waits on the pager, so progress
+// lines do not wait for the next key; a byte already there costs no paint.
+TEST(SerialPort, WaitingForTheOtherSideShowsTheScreen) {
+    struct CountingDisplay : display::Display {
+        int shown = 0;
+        void present() override { ++shown; }
+    } counting;
+    display::set_display(&counting);
+    Pty pty;
+    serial::Port port;
+    ASSERT_EQ(port.open(pty.slave), serial::OpenError::ok);
+    const unsigned char ack = 0x06;
+    ASSERT_EQ(::write(pty.master, &ack, 1), 1);
+    usleep(200000);  // let the byte cross the pty before the receive looks
+    EXPECT_EQ(port.receive(1000), 0x06);
+    EXPECT_EQ(counting.shown, 0);
+    EXPECT_EQ(port.receive(30), serial::none);
+    EXPECT_EQ(counting.shown, 1);
+    display::set_display(nullptr);
 }
 
 TEST(SerialPort, SecondOpenOfTheSameLineStillWorks) {
