@@ -9,18 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "tmux_terminal.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e::read_file;
 
 struct Program {
     const char* path;

@@ -37,7 +37,7 @@ protected:
 
     // Starts pagersim for this family with extra options and opens the port.
     std::unique_ptr<SimProcess> start(std::vector<std::string> options = {}) {
-        options.insert(options.begin(), {"--fresh", "--family", family_option()});
+        options.insert(options.begin(), {"--family", family_option()});
         auto sim = std::make_unique<SimProcess>(options);
         EXPECT_TRUE(sim->ready()) << "pagersim did not come up";
         link_set_port_path(sim->cradle());

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "e2e_support.h"
 #include "tmux_terminal.h"
 
 namespace {
@@ -30,83 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Waits (bounded) until `ready` holds.
-template <typename Ready>
-bool eventually(Ready ready, std::chrono::milliseconds timeout = e2e::default_timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "signals_e2e_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// The virtual pager; at the real line speed a read takes long enough to be
-// interrupted halfway (programming does anyway, with its pauses between steps).
-class VirtualPager {
-public:
-    VirtualPager(const std::string& dir, bool line_speed) : cradle_(dir + "/cradle") {
-        std::vector<std::string> args = {PAGERSIM_PATH, "--quiet", "--fresh",
-                                         "--link",      cradle_,   "--state", dir + "/pager-state.json"};
-        if (line_speed) args.push_back("--line-speed");
-        const std::string log = dir + "/pagersim.log";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd >= 0) {
-                ::dup2(fd, 1);
-                ::dup2(fd, 2);
-            }
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        eventually([this] { return fs::exists(cradle_); }, 5s);
-    }
-    ~VirtualPager() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    VirtualPager(const VirtualPager&) = delete;
-    VirtualPager& operator=(const VirtualPager&) = delete;
-
-    bool ready() const { return fs::exists(cradle_); }
-    bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-    const std::string& cradle() const { return cradle_; }
-
-private:
-    std::string cradle_;
-    pid_t pid_ = -1;
-};
+using e2e::eventually;
+using e2e::read_file;
 
 // The process whose parent is `parent`, or 0.
 int child_of(int parent) {
@@ -164,7 +90,9 @@ protected:
         if (term_->screen().contains("Press Return to Continue")) term_->press(e2e::Key::Enter);
     }
     void start_with_pager(bool line_speed) {
-        pager_ = std::make_unique<VirtualPager>(dir_.path(), line_speed);
+        pager_ = std::make_unique<e2e::VirtualPager>(
+            PAGERSIM_PATH, dir_.path(),
+            line_speed ? std::vector<std::string>{"--line-speed"} : std::vector<std::string>{});
         ASSERT_TRUE(pager_->ready()) << "pagersim did not put its cradle in place";
         start({"--port", pager_->cradle(), "--trace", trace_path(), "0", "97"});
     }
@@ -238,8 +166,8 @@ protected:
         return found;
     }
 
-    ScratchDir dir_;
-    std::unique_ptr<VirtualPager> pager_;
+    e2e::ScratchDir dir_{"signals_e2e"};
+    std::unique_ptr<e2e::VirtualPager> pager_;
     std::unique_ptr<e2e::TmuxTerminal> term_;
 };
 

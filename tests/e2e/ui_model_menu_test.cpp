@@ -11,6 +11,7 @@
 
 #include <stdlib.h>
 
+#include "e2e_support.h"
 #include "tmux_terminal.h"
 
 namespace {
@@ -26,38 +27,16 @@ void pass_settings_notice(e2e::TmuxTerminal& t) {
     ASSERT_TRUE(t.wait_for_text("MODEL SELECTION MENU")) << t.dump();
 }
 
-// A working directory of the test's own, so the menu program is in place
-// before the editor starts.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ui_menu_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// Each test works in a scratch directory of its own, so the menu program is
+// in place before the editor starts.
+using ScratchDir = e2e::ScratchDir;
+using e2e::read_file;
 
 // A stand-in menu program that writes the arguments it received into a file.
 void install_menu_program(const std::string& dir, const std::string& name) {
     const std::filesystem::path path = std::filesystem::path(dir) / name;
     std::ofstream(path) << "#!/bin/sh\necho \"$1 $2\" > received.txt\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Leaves whatever the editor shows (confirming Esc) until the menu program

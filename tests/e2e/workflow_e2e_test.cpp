@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "e2e_support.h"
 #include "tmux_terminal.h"
 
 namespace {
@@ -31,93 +32,15 @@ namespace fs = std::filesystem;
 // Programming one pager takes six pauses of 2,000 ms.
 constexpr auto programming_time = 45s;
 
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "workflow_e2e_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// The virtual pager in its cradle, for the length of one test.
-class VirtualPager {
-public:
-    VirtualPager(const std::string& dir, const std::vector<std::string>& options)
-        : cradle_(dir + "/cradle"), state_(dir + "/pager-state.json")
-    {
-        std::vector<std::string> args = {PAGERSIM_PATH, "--quiet", "--fresh", "--link", cradle_,
-                                         "--state", state_};
-        args.insert(args.end(), options.begin(), options.end());
-        const std::string log = dir + "/pagersim.log";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            if (std::FILE* out = std::freopen(log.c_str(), "w", stdout)) (void)out;
-            ::dup2(::fileno(stdout), 2);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        for (int i = 0; i < 500 && !fs::exists(cradle_); ++i) std::this_thread::sleep_for(10ms);
-    }
-    ~VirtualPager()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    VirtualPager(const VirtualPager&) = delete;
-    VirtualPager& operator=(const VirtualPager&) = delete;
-
-    bool ready() const { return fs::exists(cradle_); }
-    const std::string& cradle() const { return cradle_; }
-
-    json state() const
-    {
-        std::ifstream in(state_);
-        return json::parse(in, nullptr, false);
-    }
-
-    // The state once `ready` holds for it: pagersim saves its state just after
-    // its last answer, so the file may lag the screen by a moment (bounded).
-    template <class Ready>
-    json state_when(Ready ready) const
-    {
-        json j = state();
-        for (int i = 0; i < 250 && !(j.is_object() && ready(j)); ++i) {
-            std::this_thread::sleep_for(20ms);
-            j = state();
-        }
-        return j;
-    }
-    // The state after a completed programming (the clock record is written last).
-    json programmed_state() const
-    {
-        return state_when([](const json& j) {
-            if (!j.contains("pager") || !j.at("pager").contains("clock")) return false;
-            const json& clock = j.at("pager").at("clock");
-            return clock.is_array() && !clock.empty() && clock.at(0) != 255;
-        });
-    }
-
-private:
-    std::string cradle_, state_;
-    pid_t pid_ = -1;
-};
+// The state after a completed programming (the clock record is written last).
+json programmed_state(const e2e::VirtualPager& pager)
+{
+    return pager.state_when([](const json& j) {
+        if (!j.contains("pager") || !j.at("pager").contains("clock")) return false;
+        const json& clock = j.at("pager").at("clock");
+        return clock.is_array() && !clock.empty() && clock.at(0) != 255;
+    });
+}
 
 std::vector<int> bytes(const json& j)
 {
@@ -170,7 +93,7 @@ protected:
         ASSERT_FALSE(dir.path().empty());
         std::vector<std::string> all = {"--family", editor.family, "--model", editor.pager_model};
         all.insert(all.end(), options.begin(), options.end());
-        pager = std::make_unique<VirtualPager>(dir.path(), all);
+        pager = std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dir.path(), all);
         ASSERT_TRUE(pager->ready()) << "pagersim did not put its cradle in place";
         e2e::Launch launch;
         launch.argv = {editor.path, "--port", port.empty() ? pager->cradle() : port, "0",
@@ -261,8 +184,8 @@ protected:
 
     void answer_locked_pager(const Editor& editor);
 
-    ScratchDir dir;
-    std::unique_ptr<VirtualPager> pager;
+    e2e::ScratchDir dir{"workflow_e2e"};
+    std::unique_ptr<e2e::VirtualPager> pager;
     std::unique_ptr<e2e::TmuxTerminal> term;
 };
 
@@ -277,7 +200,7 @@ TEST_F(WorkflowE2E, ProgramsOnePagerByteForByte)
         EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
     close_dialogue();
 
-    const json state = pager->programmed_state();
+    const json state = programmed_state(*pager);
     const std::vector<int> system = bytes(state["pager"]["system_data"]);
     ASSERT_EQ(system.size(), 56u) << state.dump(2);
     EXPECT_EQ(address1(system), 8u) << "the factory address";
@@ -341,7 +264,7 @@ TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged)
         wait_for_closing_line();
         close_dialogue();
 
-        const json state = pager->programmed_state();
+        const json state = programmed_state(*pager);
         const std::vector<int> written = bytes(state["pager"]["system_data"]);
         ASSERT_EQ(written.size(), 56u);
         for (int i = 0; i < 52; ++i)
@@ -449,7 +372,7 @@ TEST_F(WorkflowE2E, NewWritePasswordIsWrittenWithB)
     wait_for_closing_line();
     EXPECT_EQ(window_text(50, 8, 8), "  Passed") << term->dump();
     close_dialogue();
-    EXPECT_EQ(bytes(pager->programmed_state()["pager"]["password"]), text_bytes("WX9Z"));
+    EXPECT_EQ(bytes(programmed_state(*pager)["pager"]["password"]), text_bytes("WX9Z"));
 }
 
 TEST_F(WorkflowE2E, ReadFaultsEndInTheirBoxes)
@@ -532,7 +455,7 @@ TEST_F(WorkflowE2E, AlphaeditProgramsItsPager)
     for (int row = 8; row <= 12; ++row)
         EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
     close_dialogue();
-    const std::vector<int> system = bytes(pager->programmed_state()["pager"]["system_data"]);
+    const std::vector<int> system = bytes(programmed_state(*pager)["pager"]["system_data"]);
     ASSERT_EQ(system.size(), 56u);
     EXPECT_EQ(system[52], 0);
     EXPECT_EQ(system[53], 0xA2);
