@@ -21,7 +21,7 @@ TEST_F(WideDialogue, BaudRateBitFollowsTheModelAfterARead)
         pauid = c.model;
         rom[53] = (rom[53] & 0x7F) | c.bit_before;
         keys.key(ENTER).key(' ');
-            pager_rdwrt(0);
+        pager_rdwrt(0);
         EXPECT_EQ(rom[53] & 0x80, c.bit_after);
     }
 }
