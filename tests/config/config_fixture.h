@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "../support/scratch_dir.h"
 #include "image/model.h"
 #include "image/pager_image.h"
 #include "platform/console.h"
@@ -24,16 +26,13 @@ protected:
         kbd::set_key_source(&keys);
         reset_pager_image();
         reset_settings();
-        char pattern[] = "/tmp/config_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        old_dir = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        ASSERT_TRUE(scratch.ok());
+        dir = scratch.path();
+        cwd.emplace(dir);
     }
     void TearDown() override {
         kbd::set_key_source(nullptr);
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
+        cwd.reset();
     }
 
     // The settings as a freshly started program has them, before any file.
@@ -74,6 +73,7 @@ protected:
     }
 
     kbd::ScriptedKeys keys;
+    test_support::ScratchDir scratch{"config_test"};
+    std::optional<test_support::WorkingDirectory> cwd;
     std::filesystem::path dir;
-    std::filesystem::path old_dir;
 };

@@ -19,28 +19,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/scratch_dir.h"
 #include "tmux_terminal.h"
 
 namespace e2e {
 
-// A folder of the test's own under the temporary directory, removed after.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& prefix = "pager_e2e") {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
-        if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using test_support::ScratchDir;
 
 inline std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

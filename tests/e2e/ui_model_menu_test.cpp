@@ -80,7 +80,7 @@ TEST(UiModelMenu, WideeditMenuRefuses2400WithoutSettingsAndEndsWith255OnZero) {
 }
 
 TEST(UiModelMenu, WideeditReturnsToItsMenuProgramWithTheModelId) {
-    ScratchDir dir;
+    ScratchDir dir{"ui_menu"};
     ASSERT_FALSE(dir.path().empty());
     install_menu_program(dir.path(), "KESTRAN.EXE");
     e2e::Launch launch;
@@ -92,7 +92,7 @@ TEST(UiModelMenu, WideeditReturnsToItsMenuProgramWithTheModelId) {
 }
 
 TEST(UiModelMenu, AlphaeditLeavingTheMenuStillReturnsToItsMenuProgram) {
-    ScratchDir dir;
+    ScratchDir dir{"ui_menu"};
     ASSERT_FALSE(dir.path().empty());
     install_menu_program(dir.path(), "MORVISK.EXE");
     e2e::Launch launch;

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include <stdlib.h>
 
+#include "../support/scratch_dir.h"
 #include "image/defaults.h"
 #include "image/model.h"
 #include "image/pager_image.h"
@@ -28,30 +30,25 @@
 // The key source, clock, line and trace of the test are undone too.
 class ScratchWorkingDir {
 public:
-    explicit ScratchWorkingDir(const char* prefix) : home_(std::filesystem::current_path()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
-        if (::mkdtemp(tmpl.data()) == nullptr) return;
-        path_ = tmpl;
-        std::filesystem::current_path(path_);
+    explicit ScratchWorkingDir(const char* prefix) : dir_(prefix) {
+        if (dir_.ok()) cwd_.emplace(dir_.path());
     }
     ~ScratchWorkingDir() {
         kbd::set_key_source(nullptr);
         tim::set_time_source(nullptr);
         link_use_line(nullptr);
         trace_close();
-        std::error_code ec;
-        std::filesystem::current_path(home_, ec);
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     ScratchWorkingDir(const ScratchWorkingDir&) = delete;
     ScratchWorkingDir& operator=(const ScratchWorkingDir&) = delete;
 
-    bool ok() const { return !path_.empty(); }
-    const std::filesystem::path& path() const { return path_; }
-    std::string trace_path() const { return (path_ / "line.trace").string(); }
+    bool ok() const { return dir_.ok(); }
+    std::filesystem::path path() const { return dir_.path(); }
+    std::string trace_path() const { return (path() / "line.trace").string(); }
 
 private:
-    std::filesystem::path home_, path_;
+    test_support::ScratchDir dir_;
+    std::optional<test_support::WorkingDirectory> cwd_;  // left before dir_ goes
 };
 
 // The state the program entry leaves before the edit session: the image at

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include <stdlib.h>
 
+#include "../support/scratch_dir.h"
 #include "../tui/screen_fixture.h"
 #include "image/model.h"
 #include "platform/overlay.h"
@@ -27,18 +29,13 @@ protected:
         system_2400 = 0;
         // The settings file is looked up in the current directory: an empty
         // one of the test's own.
-        home = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "program_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        scratch = tmpl;
-        std::filesystem::current_path(scratch);
+        ASSERT_TRUE(scratch.ok());
+        cwd.emplace(scratch.path());
         keys.key(kbd::ENTER);  // answers the missing settings file's notice
     }
     void TearDown() override {
         overlay::set_handler(nullptr);
-        std::filesystem::current_path(home);
-        std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
+        cwd.reset();
         ScreenTest::TearDown();
     }
 
@@ -49,7 +46,8 @@ protected:
         std::ofstream("zendomar.sys") << "4.71\n82 79 83 73 86 82 69 80 85 83\n"
                                          "7 1 7 0 7 0 0 7 8 0 7 8 0 7 7 0 7 0 7 0\n0\n";
     }
-    std::filesystem::path home, scratch;
+    test_support::ScratchDir scratch{"program_test"};
+    std::optional<test_support::WorkingDirectory> cwd;
 
     struct Overlay {
         std::string program;
