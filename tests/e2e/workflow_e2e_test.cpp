@@ -182,6 +182,18 @@ protected:
         })) << term->dump();
     }
 
+    // F4 for one pager, no step, no group password: every step passes.
+    void program_one_pager()
+    {
+        open_dialogue(e2e::Key::F4);
+        batch_setup("1", "", "");
+        program_pager(1);
+        wait_for_closing_line();
+        for (int row = 8; row <= 12; ++row)
+            EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
+        close_dialogue();
+    }
+
     void answer_locked_pager(const Editor& editor);
 
     e2e::ScratchDir dir{"workflow_e2e"};
@@ -192,13 +204,7 @@ protected:
 TEST_F(WorkflowE2E, ProgramsOnePagerByteForByte)
 {
     start(wide);
-    open_dialogue(e2e::Key::F4);
-    batch_setup("1", "", "");
-    program_pager(1);
-    wait_for_closing_line();
-    for (int row = 8; row <= 12; ++row)
-        EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
-    close_dialogue();
+    program_one_pager();
 
     const json state = programmed_state(*pager);
     const std::vector<int> system = bytes(state["pager"]["system_data"]);
@@ -448,13 +454,7 @@ TEST_F(WorkflowE2E, WriteFaultShowsTheFailingStepAndTheBatchGoesOn)
 TEST_F(WorkflowE2E, AlphaeditProgramsItsPager)
 {
     start(alpha);
-    open_dialogue(e2e::Key::F4);
-    batch_setup("1", "", "");
-    program_pager(1);
-    wait_for_closing_line();
-    for (int row = 8; row <= 12; ++row)
-        EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
-    close_dialogue();
+    program_one_pager();
     const std::vector<int> system = bytes(programmed_state(*pager)["pager"]["system_data"]);
     ASSERT_EQ(system.size(), 56u);
     EXPECT_EQ(system[52], 0);
