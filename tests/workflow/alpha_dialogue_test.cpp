@@ -38,11 +38,7 @@ TEST_F(AlphaDialogue, BaudRateBitFollowsTheAlphaModels)
     };
     for (Case c : {Case{98, 0, 0x80}, Case{101, 0, 0x80}, Case{104, 0x80, 0}, Case{100, 0, 0}}) {
         SCOPED_TRACE(c.model);
-        pauid = c.model;
-        rom[53] = (rom[53] & 0x7F) | c.bit_before;
-        keys.key(ENTER).key(' ');
-        pager_rdwrt(0);
-        EXPECT_EQ(rom[53] & 0x80, c.bit_after);
+        EXPECT_EQ(baud_bit_after_read(c.model, c.bit_before), c.bit_after);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/timing.h"
 #include "tui/system_settings.h"
+#include "workflow/read_write_dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,17 @@ protected:
     {
         kbd::set_key_source(nullptr);
         tim::set_time_source(nullptr);
+    }
+
+    // Bit 7 of entry 53 after a good read of a pager, for model id `model`,
+    // starting from `bit_before` (0 or 0x80).
+    int baud_bit_after_read(int model, int bit_before)
+    {
+        pauid = model;
+        rom[53] = (rom[53] & 0x7F) | bit_before;
+        keys.key(ENTER).key(' ');
+        pager_rdwrt(0);
+        return rom[53] & 0x80;
     }
 
     // Text inside the progress window at its own (x, y).
