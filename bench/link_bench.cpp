@@ -105,8 +105,10 @@ public:
     }
     int receive(unsigned timeout_ms) override {
         const int b = port_.receive(timeout_ms);
-        if (b == serial::none) ++timeouts;
-        else ++received;
+        if (b == serial::none)
+            ++timeouts;
+        else
+            ++received;
         return b;
     }
 
@@ -123,8 +125,7 @@ public:
     void sleep_us(std::uint64_t us) override {
         slept_us += us;
         timespec left{static_cast<std::time_t>(us / 1000000U), static_cast<long>((us % 1000000U) * 1000U)};
-        while (::nanosleep(&left, &left) != 0) {
-        }
+        while (::nanosleep(&left, &left) != 0) {}
     }
     tim::ClockTime now() override {
         const std::time_t t = std::time(nullptr);
@@ -225,9 +226,8 @@ Result run_dialogue(const char* what, int rdwrt, const std::string& keys, Metere
 void print(const Result& r) {
     std::printf("%-6s %s  wall %7.3f s  floor %7.3f s (line %6.3f s for %ld+%ld chars, pauses %6.3f s)  "
                 "ratio %.3f  over floor %6.3f s  cpu %.3f s  slept %.3f s  time-outs %ld\n",
-                r.what, r.passed ? "ok  " : "FAIL", r.wall, r.floor(), r.line_floor(), r.sent,
-                r.received, r.floor_pauses.seconds(), r.wall / r.floor(), r.wall - r.floor(), r.cpu,
-                r.slept, r.timeouts);
+                r.what, r.passed ? "ok  " : "FAIL", r.wall, r.floor(), r.line_floor(), r.sent, r.received,
+                r.floor_pauses.seconds(), r.wall / r.floor(), r.wall - r.floor(), r.cpu, r.slept, r.timeouts);
 }
 
 int bench_line(const std::string& device, int runs, bool pace, bool discard_waits) {
@@ -275,8 +275,8 @@ void measure_idle(const char* what, double seconds, Wait wait) {
     const auto t0 = Clock::now();
     wait();
     const double wall = since(t0), cpu = cpu_seconds() - cpu0;
-    std::printf("%-44s wall %6.3f s  cpu %8.6f s  (%.4f %% of one core; %.2f ms cpu per 10 s)\n", what,
-                wall, cpu, 100.0 * cpu / wall, 1e4 * cpu / wall);
+    std::printf("%-44s wall %6.3f s  cpu %8.6f s  (%.4f %% of one core; %.2f ms cpu per 10 s)\n", what, wall,
+                cpu, 100.0 * cpu / wall, 1e4 * cpu / wall);
     (void)seconds;
 }
 
@@ -327,11 +327,16 @@ int main(int argc, char** argv) {
     double idle = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--port" && i + 1 < argc) device = argv[++i];
-        else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--no-send-pacing") pace = false;
-        else if (a == "--no-discard") discard_waits = false;
-        else if (a == "--idle" && i + 1 < argc) idle = std::atof(argv[++i]);
+        if (a == "--port" && i + 1 < argc)
+            device = argv[++i];
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--no-send-pacing")
+            pace = false;
+        else if (a == "--no-discard")
+            discard_waits = false;
+        else if (a == "--idle" && i + 1 < argc)
+            idle = std::atof(argv[++i]);
         else {
             std::fprintf(stderr,
                          "usage: link_bench --port DEVICE [--runs N] [--no-send-pacing] [--no-discard]\n"

@@ -22,8 +22,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,10 +84,11 @@ Burst read_burst(const Child& c, int quiet = quiet_ms) {
             return b;
         }
         pollfd p{c.fd, POLLIN, 0};
-        const int wait = b.bytes.empty() ? static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                                deadline - now)
-                                                                .count())
-                                         : quiet;
+        const int wait =
+            b.bytes.empty()
+                ? static_cast<int>(
+                      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count())
+                : quiet;
         const int rc = ::poll(&p, 1, wait);
         if (rc == 0 && !b.bytes.empty()) return b;
         if (rc <= 0) continue;
@@ -121,9 +122,12 @@ void dump(const char* what, const std::string& bytes) {
     if (std::getenv("BENCH_DUMP") == nullptr) return;
     std::fprintf(stderr, "--- %s (%zu bytes)\n", what, bytes.size());
     for (const unsigned char ch : bytes) {
-        if (ch == 27) std::fputs("\\e", stderr);
-        else if (ch < 32 || ch == 127) std::fprintf(stderr, "\\x%02x", ch);
-        else std::fputc(ch, stderr);
+        if (ch == 27)
+            std::fputs("\\e", stderr);
+        else if (ch < 32 || ch == 127)
+            std::fprintf(stderr, "\\x%02x", ch);
+        else
+            std::fputc(ch, stderr);
     }
     std::fputc('\n', stderr);
 }
@@ -193,13 +197,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (command.empty() && a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (command.empty() && a == "--idle" && i + 1 < argc) idle_s = std::atof(argv[++i]);
-        else if (command.empty() && a == "--dir" && i + 1 < argc) dir = argv[++i];
-        else command.push_back(a);
+        if (command.empty() && a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (command.empty() && a == "--idle" && i + 1 < argc)
+            idle_s = std::atof(argv[++i]);
+        else if (command.empty() && a == "--dir" && i + 1 < argc)
+            dir = argv[++i];
+        else
+            command.push_back(a);
     }
     if (command.empty()) {
-        std::fprintf(stderr, "usage: terminal_bench [--runs N] [--idle SECONDS] [--dir DIR] PROGRAM [ARGS...]\n");
+        std::fprintf(stderr,
+                     "usage: terminal_bench [--runs N] [--idle SECONDS] [--dir DIR] PROGRAM [ARGS...]\n");
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
@@ -210,7 +219,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs; ++r) {
         Child c = start(dir, command);
         const Burst frame = read_burst(c);
-        const Burst page = frame.bytes.find(page_marker) != std::string::npos ? frame : read_until(c, page_marker);
+        const Burst page =
+            frame.bytes.find(page_marker) != std::string::npos ? frame : read_until(c, page_marker);
         if (frame.bytes.empty() || page.bytes.find(page_marker) == std::string::npos) {
             std::fprintf(stderr, "terminal_bench: no form page from %s (is zendomar.sys in the folder?)\n",
                          command[0].c_str());
@@ -244,9 +254,9 @@ int main(int argc, char** argv) {
         change.push_back(static_cast<double>(up.bytes.size()));
         change.push_back(static_cast<double>(down.bytes.size()));
         if (i == 0)
-            std::printf("page change: PgUp (page 1 -> 2) %zu bytes in %.1f ms, PgDn (back to page 1) %zu bytes\n",
-                        up.bytes.size(), up.bytes.empty() ? 0.0 : ms_between(up.first, up.last),
-                        down.bytes.size());
+            std::printf(
+                "page change: PgUp (page 1 -> 2) %zu bytes in %.1f ms, PgDn (back to page 1) %zu bytes\n",
+                up.bytes.size(), up.bytes.empty() ? 0.0 : ms_between(up.first, up.last), down.bytes.size());
     }
     std::printf("page change: median %.0f bytes over %zu changes (a whole frame at start-up: %zu bytes)\n",
                 median(change), change.size(), frame_bytes);

@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int entry : rom)
         if (entry < 0 || entry > 255) __builtin_trap();
     const PagerImage& image = pager_image;
-    for (const auto* text : {&image.tei01, &image.tei03, &image.tei05, &image.tei07, &image.tei09,
-                             &image.tei011, &image.tei013, &image.tei015, &image.tei017,
-                             &image.tei019, &image.pwr01})
+    for (const auto* text :
+         {&image.tei01, &image.tei03, &image.tei05, &image.tei07, &image.tei09, &image.tei011, &image.tei013,
+          &image.tei015, &image.tei017, &image.tei019, &image.pwr01})
         if (!terminated(text->data(), text->size())) __builtin_trap();
     if (!terminated(version, sizeof version) || !terminated(image.pagerpsw.data(), image.pagerpsw.size()))
         __builtin_trap();

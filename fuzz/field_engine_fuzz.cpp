@@ -48,13 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (;;) {
             int key = field == 0 ? go_field_str(81 - width, 3, width, &changed, text.data(),
                                                 store_even_length, kind, masked)
-                                 : godo_toggle(10, 5, labels, &changed, 4, read_toggle, 0,
-                                               store_toggle, 0);
+                                 : godo_toggle(10, 5, labels, &changed, 4, read_toggle, 0, store_toggle, 0);
             field = inc_field1(field, &key, 1);
             toggle_code = data[1] % 7 - 1;  // now and then outside the table
         }
-    } catch (const kbd::ScriptedKeys::ScriptExhausted&) {
-    }
+    } catch (const kbd::ScriptedKeys::ScriptExhausted&) {}
     kbd::set_key_source(nullptr);
     if (text[79] != '\0' || field < 0 || field > 1) __builtin_trap();
     return 0;

@@ -37,8 +37,7 @@ void put_address(std::string& out, std::uint32_t cap) {
 // Exactly `width` characters: the text up to its terminator, blanks after.
 void put_fixed(std::string& out, const char* text, std::size_t room, int width) {
     const std::size_t len = strnlen(text, room);
-    for (int i = 0; i < width; ++i)
-        out += static_cast<std::size_t>(i) < len ? text[i] : ' ';
+    for (int i = 0; i < width; ++i) out += static_cast<std::size_t>(i) < len ? text[i] : ' ';
 }
 
 std::string system_info(const ConfigFamily& family) {
@@ -197,34 +196,75 @@ bool read_codes(TextScanner& in) {
 std::array<ConfigOption, config_option_count> make_config_options(const FamilyConfigOptions& f) {
     const auto same = [](int (*read)(), int (*store)(int)) { return ConfigOption{read, store, 1, 0}; };
     return {{
-        same(rarm, arm), same(rarn, arn), same(rartim, artim), same(rmemm, memm),
-        same(rmemn, memn), f.escalation, f.alert_frequency, f.alert_mode, f.low_frequency,
-        f.low_mode, f.range_indicator, same(rdspart, dspart), ConfigOption{rrpih, rpih, 1, 1},
-        same(rrpchk, rpchk), same(rdspm, dspm), same(rclkdsp, clkdsp), same(rautdel, autdel),
-        same(rtomem, tomem), f.prompt_time, same(rerralt, erralt),
+        same(rarm, arm),
+        same(rarn, arn),
+        same(rartim, artim),
+        same(rmemm, memm),
+        same(rmemn, memn),
+        f.escalation,
+        f.alert_frequency,
+        f.alert_mode,
+        f.low_frequency,
+        f.low_mode,
+        f.range_indicator,
+        same(rdspart, dspart),
+        ConfigOption{rrpih, rpih, 1, 1},
+        same(rrpchk, rpchk),
+        same(rdspm, dspm),
+        same(rclkdsp, clkdsp),
+        same(rautdel, autdel),
+        same(rtomem, tomem),
+        f.prompt_time,
+        same(rerralt, erralt),
         // mail drop of the twelve address slots
-        same(rinmod1a, inmod1a), same(rinmod1b, inmod1b), same(rinmod1c, inmod1c),
-        same(rinmod1d, inmod1d), same(rinmod2a, inmod2a), same(rinmod2b, inmod2b),
-        same(rinmod2c, inmod2c), same(rinmod2d, inmod2d), same(rinmod3, inmod3),
-        same(rinmod4, inmod4), same(rinmod5, inmod5), same(rinmod6, inmod6),
-        same(rmsgnop, msgnop), same(rmsgnoi, msgnoi), f.secondary_alert, f.primary_alert,
-        f.low_secondary, f.low_primary,
+        same(rinmod1a, inmod1a),
+        same(rinmod1b, inmod1b),
+        same(rinmod1c, inmod1c),
+        same(rinmod1d, inmod1d),
+        same(rinmod2a, inmod2a),
+        same(rinmod2b, inmod2b),
+        same(rinmod2c, inmod2c),
+        same(rinmod2d, inmod2d),
+        same(rinmod3, inmod3),
+        same(rinmod4, inmod4),
+        same(rinmod5, inmod5),
+        same(rinmod6, inmod6),
+        same(rmsgnop, msgnop),
+        same(rmsgnoi, msgnoi),
+        f.secondary_alert,
+        f.primary_alert,
+        f.low_secondary,
+        f.low_primary,
         // data type of the twelve address slots
-        same(rrxdt1a, rxdt1a), same(rrxdt1b, rxdt1b), same(rrxdt1c, rxdt1c),
-        same(rrxdt1d, rxdt1d), same(rrxdt2a, rxdt2a), same(rrxdt2b, rxdt2b),
-        same(rrxdt2c, rxdt2c), same(rrxdt2d, rxdt2d), same(rrxdt3, rxdt3), same(rrxdt4, rxdt4),
-        same(rrxdt5, rxdt5), same(rrxdt6, rxdt6),
-        f.printout, same(rrcvinh, rcvinh), same(runuend, unuend), f.language,
-        same(rlength, length), same(rfwrd, fwrd), same(rwrdcnv, wrdcnv), same(rpwron, pwron),
+        same(rrxdt1a, rxdt1a),
+        same(rrxdt1b, rxdt1b),
+        same(rrxdt1c, rxdt1c),
+        same(rrxdt1d, rxdt1d),
+        same(rrxdt2a, rxdt2a),
+        same(rrxdt2b, rxdt2b),
+        same(rrxdt2c, rxdt2c),
+        same(rrxdt2d, rxdt2d),
+        same(rrxdt3, rxdt3),
+        same(rrxdt4, rxdt4),
+        same(rrxdt5, rxdt5),
+        same(rrxdt6, rxdt6),
+        f.printout,
+        same(rrcvinh, rcvinh),
+        same(runuend, unuend),
+        f.language,
+        same(rlength, length),
+        same(rfwrd, fwrd),
+        same(rwrdcnv, wrdcnv),
+        same(rpwron, pwron),
     }};
 }
 
 std::string format_config_part(const ConfigFamily& family, int step) {
     switch (step) {
-        case 0: return system_info(family);
-        case 1: return messages();
-        case 2: return codes();
-        default: return {};
+    case 0: return system_info(family);
+    case 1: return messages();
+    case 2: return codes();
+    default: return {};
     }
 }
 

@@ -33,19 +33,19 @@ inline constexpr int config_option_count = 58;
 // The options of line 3 whose codec differs between the families, by
 // position; every other position is the same in both.
 struct FamilyConfigOptions {
-    ConfigOption escalation;         // 6
-    ConfigOption alert_frequency;    // 7
-    ConfigOption alert_mode;         // 8
-    ConfigOption low_frequency;      // 9
-    ConfigOption low_mode;           // 10
-    ConfigOption range_indicator;    // 11
-    ConfigOption prompt_time;        // 19
-    ConfigOption secondary_alert;    // 35, two digits
-    ConfigOption primary_alert;      // 36
-    ConfigOption low_secondary;      // 37
-    ConfigOption low_primary;        // 38
-    ConfigOption printout;           // 51
-    ConfigOption language;           // 54
+    ConfigOption escalation;       // 6
+    ConfigOption alert_frequency;  // 7
+    ConfigOption alert_mode;       // 8
+    ConfigOption low_frequency;    // 9
+    ConfigOption low_mode;         // 10
+    ConfigOption range_indicator;  // 11
+    ConfigOption prompt_time;      // 19
+    ConfigOption secondary_alert;  // 35, two digits
+    ConfigOption primary_alert;    // 36
+    ConfigOption low_secondary;    // 37
+    ConfigOption low_primary;      // 38
+    ConfigOption printout;         // 51
+    ConfigOption language;         // 54
 };
 
 // Line 3 in order, with the family's options in their places.
@@ -59,12 +59,12 @@ struct DefaultsModel {
 
 // What differs between the families' configuration files and defaults menu.
 struct ConfigFamily {
-    const char* default_name;   // "convx.cfw"
-    const char* extension;      // ".cfw"
-    int subaddress_offset;      // taken off a subaddress digit before adrs3..adrs6
+    const char* default_name;               // "convx.cfw"
+    const char* extension;                  // ".cfw"
+    int subaddress_offset;                  // taken off a subaddress digit before adrs3..adrs6
     std::span<const ConfigOption> options;  // line 3, in order
     std::span<const DefaultsModel> defaults_models;
-    bool unknown_model_error;   // an unknown pauid shows error 18 (else nothing)
+    bool unknown_model_error;  // an unknown pauid shows error 18 (else nothing)
 };
 
 const ConfigFamily& config_family();

@@ -55,8 +55,7 @@ int file_rdwrt(int rdwrt) {
     save_text_settings(&saved);
     pop_window(7, 5, 75, 20, 0, colors[16], colors[17], colors[17]);
     con::gotoxy(17, 1);
-    con::cputs(rdwrt != 0 ? "Writing System Parameters to File"
-                          : "Reading System Parameters From File");
+    con::cputs(rdwrt != 0 ? "Writing System Parameters to File" : "Reading System Parameters From File");
     const int result = rdwrt != 0 ? wrt_to_file() : rd_from_file();
     con::gotoxy(17, 14);
     con::cputs("Please Press <Return> to Continue");

@@ -62,10 +62,10 @@ int get_defaults() {
         show_choices();
         chosen = true;
         switch (read_choice()) {
-            case '0': result = '0'; break;
-            case '1': result = factory_defaults(); break;
-            case '2': result = file_rdwrt(0); break;
-            default: chosen = false;
+        case '0': result = '0'; break;
+        case '1': result = factory_defaults(); break;
+        case '2': result = file_rdwrt(0); break;
+        default: chosen = false;
         }
     }
     restore_text_settings(&saved);

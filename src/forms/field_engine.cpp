@@ -61,9 +61,7 @@ void draw_value(int x, int y, int fwidth, const char* array, int password) {
 
 int reverse_of(int attr) { return ((attr & 0x07) << 4) + ((attr & 0xF0) >> 4); }
 
-bool ends_without_store_retry(int key) {
-    return key == kbd::ESC || key == kbd::F2 || key == kbd::F3;
-}
+bool ends_without_store_retry(int key) { return key == kbd::ESC || key == kbd::F2 || key == kbd::F3; }
 
 // The label for an index; an index outside the table shows as blanks of the
 // label width, so a code the table does not cover never reads past it.
@@ -139,8 +137,8 @@ int do_field(int fwidth, int x, int y, char* input, int entry_sel, int paswrd) {
     return field_filled(key);
 }
 
-int go_field_str(int x, int y, int fwidth, int* rdwrt, char* array, text_store_fn fcn_wrt,
-                 int type_field, int password) {
+int go_field_str(int x, int y, int fwidth, int* rdwrt, char* array, text_store_fn fcn_wrt, int type_field,
+                 int password) {
     if (fwidth > max_field_width) fwidth = max_field_width;
     if (array == nullptr || fwidth < 1) return kbd::ENTER;
     if (fcn_wrt == nullptr) fcn_wrt = dummy;
@@ -243,8 +241,8 @@ int toggle_fields(int* sel_opt, LabelTable toggle_ary, int* rdwrt, int num_opts,
     }
 }
 
-int godo_toggle(int x, int y, LabelTable toggle, int* rdwrt, int num_opt, toggle_read_fn fcn_rd,
-                int rd_ofst, toggle_store_fn fcn_wrt, int wrt_ofst) {
+int godo_toggle(int x, int y, LabelTable toggle, int* rdwrt, int num_opt, toggle_read_fn fcn_rd, int rd_ofst,
+                toggle_store_fn fcn_wrt, int wrt_ofst) {
     int index = (fcn_rd != nullptr ? fcn_rd() : 0) - rd_ofst;
     con::textcolor(colors[5]);
     con::textbackground(colors[4]);
@@ -256,8 +254,7 @@ int godo_toggle(int x, int y, LabelTable toggle, int* rdwrt, int num_opt, toggle
     // A code the table does not cover, left untouched, stays in the image as
     // it was: there is no option index to store for it.
     const bool in_table = index >= 0 && index < toggle.count;
-    if (in_table && fcn_wrt != nullptr && fcn_wrt(index + wrt_ofst) < 0)
-        error_msg(toggle_store_failed);
+    if (in_table && fcn_wrt != nullptr && fcn_wrt(index + wrt_ofst) < 0) error_msg(toggle_store_failed);
 
     con::textcolor(colors[4]);
     con::textbackground(colors[5]);

@@ -58,8 +58,8 @@ int do_field(int fwidth, int x, int y, char* input, int entry_sel, int paswrd);
 // Edits the text field at (x, y) whose value is the edit string `array`
 // (fwidth + 1 bytes); stores through fcn_wrt, repeating the entry while it
 // refuses, unless the field ended on Esc, F2 or F3. Sets *rdwrt on a change.
-int go_field_str(int x, int y, int fwidth, int* rdwrt, char* array, text_store_fn fcn_wrt,
-                 int type_field, int password);
+int go_field_str(int x, int y, int fwidth, int* rdwrt, char* array, text_store_fn fcn_wrt, int type_field,
+                 int password);
 
 // 1 when entry kind `entry_sel` accepts the character, else -1.
 int entry_comp(int entry_sel, int key);
@@ -73,8 +73,8 @@ int inc_field1(int field, int* key, int max);
 // fcn_wrt(index + wrt_ofst) whatever key ended it (error 4 on failure).
 // An index outside the table shows blanks and is not stored back; Space
 // then starts at the first label.
-int godo_toggle(int x, int y, LabelTable toggle, int* rdwrt, int num_opt, toggle_read_fn fcn_rd,
-                int rd_ofst, toggle_store_fn fcn_wrt, int wrt_ofst);
+int godo_toggle(int x, int y, LabelTable toggle, int* rdwrt, int num_opt, toggle_read_fn fcn_rd, int rd_ofst,
+                toggle_store_fn fcn_wrt, int wrt_ofst);
 
 // The key loop of a toggle field; *sel_opt is the current index.
 int toggle_fields(int* sel_opt, LabelTable toggle_ary, int* rdwrt, int num_opts, int x, int y);

@@ -10,30 +10,30 @@
 
 #include "forms/option_labels.h"
 
-int fields01(int* rdwrt, LabelTable toggle);   // addresses; toggle = subaddr
-int fields02(int* rdwrt, LabelTable toggle);   // data types 1A..2B; datatype
-int fields03(int* rdwrt, LabelTable toggle);   // data types 2C..6; datatype
+int fields01(int* rdwrt, LabelTable toggle);  // addresses; toggle = subaddr
+int fields02(int* rdwrt, LabelTable toggle);  // data types 1A..2B; datatype
+int fields03(int* rdwrt, LabelTable toggle);  // data types 2C..6; datatype
 
 // Alert positions. The tables come in the family's own order:
 //   wideedit:  primary, secondary, onoff, escstep, calltime, arsttime, msgdsp
 //   alphaedit: arsttime, calltime, primary, secondary, onoff, escstep, msgdsp
 // page04_fields() below passes them in the right order for the program.
-int fields04(int* rdwrt, LabelTable t1, LabelTable t2, LabelTable t3,
-             LabelTable t4, LabelTable t5, LabelTable t6, LabelTable t7);
+int fields04(int* rdwrt, LabelTable t1, LabelTable t2, LabelTable t3, LabelTable t4, LabelTable t5,
+             LabelTable t6, LabelTable t7);
 
 int fields05(int* rdwrt, LabelTable onoff_t, LabelTable calltime_t);
 int fields06(int* rdwrt, LabelTable msgfunc_t, LabelTable msgcode_t);
-int fields07(int* rdwrt);   // preset messages 1 to 6
-int fields08(int* rdwrt);   // preset messages 7 to 10
-int fields09(int* rdwrt, LabelTable srsttime_t, LabelTable msglength_t,
-             LabelTable alfreq_t, LabelTable almode_t);
-int fields10(int* rdwrt, LabelTable maildrop_t);   // mail drop 1A..2B
-int fields11(int* rdwrt, LabelTable maildrop_t);   // mail drop 2C..6
+int fields07(int* rdwrt);  // preset messages 1 to 6
+int fields08(int* rdwrt);  // preset messages 7 to 10
+int fields09(int* rdwrt, LabelTable srsttime_t, LabelTable msglength_t, LabelTable alfreq_t,
+             LabelTable almode_t);
+int fields10(int* rdwrt, LabelTable maildrop_t);  // mail drop 1A..2B
+int fields11(int* rdwrt, LabelTable maildrop_t);  // mail drop 2C..6
 int fields12(int* rdwrt, LabelTable yesno_t, LabelTable rngind_t);
 // cinhcodes: 0 while page 14 is unlocked, else 1 (also the yesno index shown).
 int fields13(int* rdwrt, LabelTable onoff_t, LabelTable yesno_t, int* cinhcodes);
-int fields14(int* rdwrt);   // receive-inhibition codes
-int fields15(int* rdwrt, LabelTable yesno_t);   // pager password dialogue
+int fields14(int* rdwrt);                      // receive-inhibition codes
+int fields15(int* rdwrt, LabelTable yesno_t);  // pager password dialogue
 
 // fields04 with this program's label tables in its own argument order.
 int page04_fields(int* rdwrt);

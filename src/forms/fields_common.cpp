@@ -8,8 +8,7 @@
 
 bool ends_page(int key) {
     using namespace page_keys;
-    return key == next_page || key == prev_page || key == esc || key == f2 || key == f3 ||
-           key == f4;
+    return key == next_page || key == prev_page || key == esc || key == f2 || key == f3 || key == f4;
 }
 
 bool abandons_field(int key) {
@@ -84,10 +83,10 @@ void draw_field(const page_field& field) {
 
 int edit_field(const page_field& field, int* rdwrt) {
     if (field.text != nullptr)
-        return go_field_str(field.x, field.y, field.width, rdwrt, field.text, field.text_store,
-                            field.kind, 0);
-    return godo_toggle(field.x, field.y, field.labels, rdwrt, field.options, field.read, 1,
-                       field.store, field.store_offset);
+        return go_field_str(field.x, field.y, field.width, rdwrt, field.text, field.text_store, field.kind,
+                            0);
+    return godo_toggle(field.x, field.y, field.labels, rdwrt, field.options, field.read, 1, field.store,
+                       field.store_offset);
 }
 
 int run_page(int page, int* rdwrt, const page_field* fields, int count, key_conversion convert) {

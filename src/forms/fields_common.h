@@ -12,11 +12,11 @@ inline constexpr int f2 = 60;
 inline constexpr int f3 = 61;
 inline constexpr int f4 = 62;
 inline constexpr int up = 72;
-inline constexpr int next_page = 73;   // PgUp
+inline constexpr int next_page = 73;  // PgUp
 inline constexpr int left = 75;
 inline constexpr int right = 77;
 inline constexpr int down = 80;
-inline constexpr int prev_page = 81;   // PgDn
+inline constexpr int prev_page = 81;  // PgDn
 }  // namespace page_keys
 
 // 73, 81, Esc, F2, F3, F4: the page hands the key to the edit session.
@@ -28,8 +28,8 @@ bool abandons_dialogue(int key);
 
 // The form window (2, 4, 79, 14) with the form colours.
 void select_form_window();
-void use_form_colours();       // colors[4] on colors[5]
-void use_reversed_colours();   // colors[5] on colors[4], the field being edited
+void use_form_colours();      // colors[4] on colors[5]
+void use_reversed_colours();  // colors[5] on colors[4], the field being edited
 
 // Prints the label of 1-based value `value` at (x, y); a value the table
 // does not hold shows as blanks of the table's label width.
@@ -53,8 +53,7 @@ struct page_field {
 };
 page_field toggle_field(int x, int y, LabelTable labels, int options, toggle_read_fn read,
                         toggle_store_fn store, int store_offset = 1);
-page_field text_field(int x, int y, char* text, int width, text_store_fn store,
-                      int kind = ENTRY_PRINTABLE);
+page_field text_field(int x, int y, char* text, int width, text_store_fn store, int kind = ENTRY_PRINTABLE);
 
 // Draws a field's current value in the form colours.
 void draw_field(const page_field& field);
@@ -66,5 +65,4 @@ using key_conversion = void (*)(int field, int* key);
 
 // The common page loop: draws every value, then edits fields from field 0,
 // with help (page, field) on entering each, until a key ends the page.
-int run_page(int page, int* rdwrt, const page_field* fields, int count,
-             key_conversion convert = nullptr);
+int run_page(int page, int* rdwrt, const page_field* fields, int count, key_conversion convert = nullptr);

@@ -26,9 +26,9 @@ struct forms_family {
     int secondary6_auto_reset;
 
     // Page 4 labels that differ.
-    const char* secondary_reset_label;    // at (40, 4), before the mark
-    const char* secondary_reset_label2;   // at (40, 5)
-    const char* message_display_label2;   // at (40, 11)
+    const char* secondary_reset_label;   // at (40, 4), before the mark
+    const char* secondary_reset_label2;  // at (40, 5)
+    const char* message_display_label2;  // at (40, 11)
 
     // Page 9: the alert tone options.
     toggle_read_fn read_alert_freq;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int error_password_mismatch = 5;   // new pager password
+constexpr int error_password_mismatch = 5;  // new pager password
 constexpr int error_wrong_supervisor = 6;
 constexpr int supervisor_tries = 3;
 constexpr int supervisor_width = 10;
@@ -40,8 +40,7 @@ password_result ask_supervisor(int x, int y, int* rdwrt) {
     for (int attempt = 0; attempt < supervisor_tries; ++attempt) {
         char entry[supervisor_width + 1] = {};
         use_form_colours();  // the field is edited in their reverse
-        const int key = go_field_str(x, y, supervisor_width, rdwrt, entry, dummy,
-                                     ENTRY_PRINTABLE, 1);
+        const int key = go_field_str(x, y, supervisor_width, rdwrt, entry, dummy, ENTRY_PRINTABLE, 1);
         if (abandons_dialogue(key)) return password_result::abandoned;
         // The entry comes back blank-padded to the field width (empty when
         // nothing was typed), so it matches only the whole password.
@@ -86,16 +85,16 @@ void ask_new_pager_password(int* rdwrt) {
     use_form_colours();
     print_at(15, 7, "ENTER NEW PAGER PASSWORD:");
     char first[pager_password_width + 1] = {};
-    if (abandons_dialogue(go_field_str(41, 7, pager_password_width, rdwrt, first, dummy,
-                                       ENTRY_ALPHANUMERIC, 1))) {
+    if (abandons_dialogue(
+            go_field_str(41, 7, pager_password_width, rdwrt, first, dummy, ENTRY_ALPHANUMERIC, 1))) {
         error_msg(error_password_mismatch);
         return;
     }
     use_form_colours();
     print_at(15, 9, "PLEASE RE-ENTER FOR VERIFICATION:");
     char second[pager_password_width + 1] = {};
-    if (abandons_dialogue(go_field_str(50, 9, pager_password_width, rdwrt, second, dummy,
-                                       ENTRY_ALPHANUMERIC, 1)) ||
+    if (abandons_dialogue(
+            go_field_str(50, 9, pager_password_width, rdwrt, second, dummy, ENTRY_ALPHANUMERIC, 1)) ||
         std::strcmp(first, second) != 0) {
         error_msg(error_password_mismatch);
         return;
@@ -129,8 +128,7 @@ int fields13(int* rdwrt, LabelTable onoff_t, LabelTable yesno_t, int* cinhcodes)
     while (!ends_page(key)) {
         mess_area(13, field);
         use_form_colours();
-        key = field < 3 ? edit_field(toggles[field], rdwrt)
-                        : edit_unlock_question(rdwrt, yesno_t, cinhcodes);
+        key = field < 3 ? edit_field(toggles[field], rdwrt) : edit_unlock_question(rdwrt, yesno_t, cinhcodes);
         field = inc_field1(field, &key, 3);
     }
     return key;
@@ -164,8 +162,7 @@ int fields15(int* rdwrt, LabelTable yesno_t) {
             clear_dialogue_rows();
             mess_area(15, 1);
             print_at(15, 5, "ENTER SUPERVISOR PASSWORD:");
-            if (ask_supervisor(42, 5, rdwrt) == password_result::accepted)
-                ask_new_pager_password(rdwrt);
+            if (ask_supervisor(42, 5, rdwrt) == password_result::accepted) ask_new_pager_password(rdwrt);
             continue;  // the page is left only from the question
         }
         inc_field1(0, &key, 0);

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 constexpr int error_inhibit_code = 12;
 constexpr int error_interlocked = 15;
 
@@ -30,9 +29,7 @@ int refuse(int current) {
 }
 
 // The prompt alert time, 1 (off) .. 4 (4 minutes), through the family's encoder.
-int store_prompt_time(int value) {
-    return memalt(value - 1 + forms_family_data.prompt_time_base);
-}
+int store_prompt_time(int value) { return memalt(value - 1 + forms_family_data.prompt_time_base); }
 
 int store_code(const CodeText& text, int (*encoder)(int)) {
     const int rc = encoder(code_value(text.data()));

@@ -24,7 +24,7 @@ int rd_ndevm();
 // secondary value, nothing stored) when the option alert does not allow them.
 int set_arn(int i);
 int set_arm(int i);
-int set_memalt(int i);   // alphaedit: 0-based value
+int set_memalt(int i);  // alphaedit: 0-based value
 int set_dspm(int i);
 
 // Receive-inhibition codes: convert the edit string and store it; a refused

@@ -20,10 +20,9 @@ struct Label {
 };
 
 constexpr Label page01[] = {
-    {2, 2, "ADDRESS 1 - "},   {45, 2, "ADDRESS 2 - "},  {10, 4, "ADDRESS 3 - "},
-    {10, 6, "ADDRESS 4 - "},  {10, 8, "ADDRESS 5 - "},  {10, 10, "ADDRESS 6 - "},
-    {35, 4, "SUBADDRESS - "}, {35, 6, "SUBADDRESS - "}, {35, 8, "SUBADDRESS - "},
-    {35, 10, "SUBADDRESS - "},
+    {2, 2, "ADDRESS 1 - "},   {45, 2, "ADDRESS 2 - "},   {10, 4, "ADDRESS 3 - "},  {10, 6, "ADDRESS 4 - "},
+    {10, 8, "ADDRESS 5 - "},  {10, 10, "ADDRESS 6 - "},  {35, 4, "SUBADDRESS - "}, {35, 6, "SUBADDRESS - "},
+    {35, 8, "SUBADDRESS - "}, {35, 10, "SUBADDRESS - "},
 };
 
 // Pages 2, 3, 10 and 11 share one grid: the left column top to bottom, then
@@ -50,9 +49,12 @@ constexpr Label page11[] = {
 };
 
 constexpr Label page05[] = {
-    {2, 2, "DUPLICATE MESSAGE DETECTION:"}, {2, 5, "CHANGE POWER ON"},
-    {2, 6, "MESSAGE FROM MENU:"},           {2, 9, "CLOCK DISPLAY:"},
-    {45, 2, "   REPEAT PAGE INHIBIT:"},     {45, 5, "POWER"},
+    {2, 2, "DUPLICATE MESSAGE DETECTION:"},
+    {2, 5, "CHANGE POWER ON"},
+    {2, 6, "MESSAGE FROM MENU:"},
+    {2, 9, "CLOCK DISPLAY:"},
+    {45, 2, "   REPEAT PAGE INHIBIT:"},
+    {45, 5, "POWER"},
     {45, 6, "ON MESSAGE:"},
 };
 
@@ -63,9 +65,8 @@ constexpr Label page06[] = {
 
 // The bottom-right label reads "PRESET:" on both pages.
 constexpr Label page07[] = {
-    {2, 2, "PRESET", "MESSAGE 01:"},  {2, 5, "PRESET", "MESSAGE 03:"},
-    {2, 8, "PRESET", "MESSAGE 05:"},  {45, 2, "PRESET", "MESSAGE 02:"},
-    {45, 5, "PRESET", "MESSAGE 04:"}, {45, 8, "PRESET:", "MESSAGE 06:"},
+    {2, 2, "PRESET", "MESSAGE 01:"},  {2, 5, "PRESET", "MESSAGE 03:"},  {2, 8, "PRESET", "MESSAGE 05:"},
+    {45, 2, "PRESET", "MESSAGE 02:"}, {45, 5, "PRESET", "MESSAGE 04:"}, {45, 8, "PRESET:", "MESSAGE 06:"},
 };
 constexpr Label page08[] = {
     {2, 2, "PRESET", "MESSAGE 07:"},
@@ -75,21 +76,20 @@ constexpr Label page08[] = {
 };
 
 constexpr Label page09[] = {
-    {2, 2, "SCREEN", "RESET TIME:"},       {2, 5, "NORMAL", "ALERT FREQUENCY:"},
+    {2, 2, "SCREEN", "RESET TIME:"},           {2, 5, "NORMAL", "ALERT FREQUENCY:"},
     {2, 9, "LOW VOLTAGE", "ALERT FREQUENCY:"}, {45, 2, "MAXIMUM", "MSG LENGTH:"},
-    {45, 5, "NORMAL", "ALERT MODE:"},      {45, 9, "LOW VOLTAGE", "ALERT MODE:"},
+    {45, 5, "NORMAL", "ALERT MODE:"},          {45, 9, "LOW VOLTAGE", "ALERT MODE:"},
 };
 
 constexpr Label page12[] = {
-    {2, 2, "\"INF\" PREFIX"},         {2, 3, "ON MAIL DROP CALLS:"},
-    {2, 6, "OUT OF RANGE INDICATOR:"}, {45, 2, "NUMBER EACH MESSAGE"},
-    {45, 3, "ON NORMAL CALLS:"},      {45, 6, "ERASE TONE ONLY MESSAGES:"},
+    {2, 2, "\"INF\" PREFIX"},       {2, 3, "ON MAIL DROP CALLS:"}, {2, 6, "OUT OF RANGE INDICATOR:"},
+    {45, 2, "NUMBER EACH MESSAGE"}, {45, 3, "ON NORMAL CALLS:"},   {45, 6, "ERASE TONE ONLY MESSAGES:"},
 };
 
 constexpr Label page13[] = {
-    {2, 2, "MESSAGE ERROR"},      {2, 3, "ALERT FUNCTION:"},      {2, 7, "RECEIVE"},
+    {2, 2, "MESSAGE ERROR"},        {2, 3, "ALERT FUNCTION:"},    {2, 7, "RECEIVE"},
     {2, 8, "INHIBITION FUNCTION:"}, {45, 2, "AUTOMATIC MESSAGE"}, {45, 3, "ERASE AFTER ONE WEEK:"},
-    {45, 7, "CHANGE RECEIVE"},    {45, 8, "INHIBITION CODES:"},
+    {45, 7, "CHANGE RECEIVE"},      {45, 8, "INHIBITION CODES:"},
 };
 
 constexpr Label page14[] = {

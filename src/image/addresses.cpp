@@ -12,28 +12,24 @@ constexpr std::uint32_t highest_cap_code = 2097151;
 
 constexpr int first_entry(int n) { return 28 + 4 * (n - 1); }
 
-std::uint32_t codeword(int n)
-{
+std::uint32_t codeword(int n) {
     const int k = first_entry(n);
     std::uint32_t c = 0;
     for (int i = 0; i < 4; ++i) c = (c << 8) | static_cast<std::uint32_t>(rom[k + i] & 0xFF);
     return c;
 }
 
-void store_codeword(int n, std::uint32_t c)
-{
+void store_codeword(int n, std::uint32_t c) {
     const int k = first_entry(n);
     for (int i = 0; i < 4; ++i) rom[k + i] = static_cast<int>((c >> (24 - 8 * i)) & 0xFF);
 }
 
-void clear_address(int n)
-{
+void clear_address(int n) {
     for (int i = 0; i < 4; ++i) rom[first_entry(n) + i] = 0xFF;
 }
 
 // The address proper (cap code / 8) above the two function bits.
-std::uint32_t information_word(std::uint32_t id, int function_bits)
-{
+std::uint32_t information_word(std::uint32_t id, int function_bits) {
     return ((id >> 1) & 0xFFFFFCu) | static_cast<std::uint32_t>(function_bits);
 }
 
@@ -42,15 +38,13 @@ std::uint32_t information_word(std::uint32_t id, int function_bits)
 bool address_clear(int n) { return ((codeword(n) >> 10) & 0xFFFFFFF8u) >= no_address; }
 
 // Addresses 2 to 6 share one frame field; storing any of them sets it.
-void store_shared_frame(std::uint32_t id)
-{
+void store_shared_frame(std::uint32_t id) {
     const int f = static_cast<int>(id & 7);
     grcmp1(f);
     rom[0] = (f << 4) | (rom[0] & 0x8F) | 0x80;
 }
 
-int store_address(int n, std::uint32_t id, int ma)
-{
+int store_address(int n, std::uint32_t id, int ma) {
     if (id == 0) {
         clear_address(n);
         return 2;
@@ -65,8 +59,7 @@ int store_address(int n, std::uint32_t id, int ma)
     return 1;
 }
 
-std::uint32_t read_address(int n)
-{
+std::uint32_t read_address(int n) {
     const std::uint32_t frame = n == 1 ? (rom[0] & 0x0F) : ((rom[0] & 0x70) >> 4);
     return ((codeword(n) >> 10) & 0xFFFFFFF8u) + frame;
 }
@@ -94,8 +87,7 @@ int rma4() { return read_subaddress(4); }
 int rma5() { return read_subaddress(5); }
 int rma6() { return read_subaddress(6); }
 
-std::uint32_t bch(std::uint32_t id)
-{
+std::uint32_t bch(std::uint32_t id) {
     std::uint32_t gen_vec = 0x769u << 21;
     id <<= 11;
     std::uint32_t check = id;
@@ -109,14 +101,12 @@ std::uint32_t bch(std::uint32_t id)
     return id + parity;
 }
 
-int bit_test(std::uint32_t d, int b)
-{
+int bit_test(std::uint32_t d, int b) {
     if (b < 0 || b > 31) return 0;  // no such bit
     return static_cast<int>((d >> b) & 1u);
 }
 
-int grpchk16(int grp1)
-{
+int grpchk16(int grp1) {
     const int f = grp1 & 7;  // a frame is 0 to 7; keeps the entry a byte
     bool others_clear = true;
     for (int n = 2; n <= 6; ++n) others_clear = others_clear && address_clear(n);
@@ -127,8 +117,7 @@ int grpchk16(int grp1)
     return grp1;
 }
 
-int grcmp1(int grp2)
-{
+int grcmp1(int grp2) {
     // Address 1 is clear when the message flag of its first byte is set.
     if ((rom[28] & 0x80) != 0) rom[0] = (rom[0] & 0xF0) | (grp2 & 7);
     return grp2;

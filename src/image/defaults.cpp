@@ -13,22 +13,19 @@
 
 namespace {
 
-void set_text(EditText& t, const char* sixteen)
-{
+void set_text(EditText& t, const char* sixteen) {
     std::memcpy(t.data(), sixteen, 16);
     t[16] = '\0';
 }
 
-void set_code(CodeText& t, const char* three)
-{
+void set_code(CodeText& t, const char* three) {
     std::memcpy(t.data(), three, 3);
     t[3] = '\0';
 }
 
 }  // namespace
 
-void load_default_texts()
-{
+void load_default_texts() {
     constexpr const char* blanks = "                ";
     set_text(pwr01, "    Power On    ");
     for (int n = 1; n <= 10; ++n) set_text(preset_edit(n), blanks);
@@ -46,8 +43,7 @@ void load_default_texts()
     pwrwrd();
 }
 
-void load_default_addresses()
-{
+void load_default_addresses() {
     adrs1(8);
     adrs2(0);
     adrs3(0, 0);
@@ -56,8 +52,7 @@ void load_default_addresses()
     adrs6(0, 0);
 }
 
-void load_default_codes()
-{
+void load_default_codes() {
     soh(code_value(soh_code.data()));
     hed(code_value(hed_code.data()));
     inh(code_value(inh_code.data()));
@@ -65,8 +60,7 @@ void load_default_codes()
     stx(code_value(stx_code.data()));
 }
 
-void load_default_resets()
-{
+void load_default_resets() {
     arm(1);
     arn(1);
     artim(1);
@@ -75,14 +69,12 @@ void load_default_resets()
     esc(2);  // a step; the primary option alert stored later clears it again
 }
 
-void load_default_baud_bit(int model_1, int model_2, int model_2400)
-{
+void load_default_baud_bit(int model_1, int model_2, int model_2400) {
     if (pauid == model_1 || pauid == model_2) brrc(1);
     if (pauid == model_2400) brrc(2);
 }
 
-void load_default_switches()
-{
+void load_default_switches() {
     dspart(1);
     rpih(1);
     rpchk(1);
@@ -92,32 +84,28 @@ void load_default_switches()
     tomem(1);
 }
 
-void load_default_maildrop()
-{
-    for (auto store : {inmod1a, inmod1b, inmod1c, inmod1d, inmod2a, inmod2b, inmod2c, inmod2d,
-                       inmod3, inmod4, inmod5, inmod6})
+void load_default_maildrop() {
+    for (auto store : {inmod1a, inmod1b, inmod1c, inmod1d, inmod2a, inmod2b, inmod2c, inmod2d, inmod3, inmod4,
+                       inmod5, inmod6})
         store(3);
     msgnop(1);
     msgnoi(2);
 }
 
-void load_default_datatypes()
-{
-    for (auto store : {rxdt1a, rxdt1b, rxdt1c, rxdt1d, rxdt2a, rxdt2b, rxdt2c, rxdt2d, rxdt3,
-                       rxdt4, rxdt5, rxdt6})
+void load_default_datatypes() {
+    for (auto store :
+         {rxdt1a, rxdt1b, rxdt1c, rxdt1d, rxdt2a, rxdt2b, rxdt2c, rxdt2d, rxdt3, rxdt4, rxdt5, rxdt6})
         store(1);
 }
 
-void load_default_message_options()
-{
+void load_default_message_options() {
     length(4);
     fwrd(1);
     wrdcnv(1);
     pwron(1);
 }
 
-int factory_defaults()
-{
+int factory_defaults() {
     load_default_texts();
     load_default_addresses();
     load_default_options();

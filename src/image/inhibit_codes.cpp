@@ -8,8 +8,7 @@
 
 namespace {
 
-int store_code(int entry, int lowest, int highest, int d)
-{
+int store_code(int entry, int lowest, int highest, int d) {
     if (codec_family.code_cleared_first) rom[entry] = 0;
     if (d < lowest || d > highest) return -1;
     rom[entry] = d;
@@ -24,8 +23,7 @@ int inh(int d) { return store_code(13, 32, 127, d); }
 int can(int d) { return store_code(14, 32, 127, d); }
 int stx(int d) { return store_code(15, 0, 31, d); }
 
-int code_value(const char* text)
-{
+int code_value(const char* text) {
     if (text == nullptr) return 0;
     while (*text == ' ' || *text == '\t') ++text;
     bool negative = false;

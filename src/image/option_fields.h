@@ -36,7 +36,7 @@ struct FlaggedGroup {
     std::span<const int> indices;  // per code, -1 = invalid
     int flag;                      // mask in entry 3
     bool flag_set;
-    int also_clear = 0;            // further bits of the group's entry
+    int also_clear = 0;  // further bits of the group's entry
 };
 
 int store_flagged(const FlaggedGroup& g, int d);

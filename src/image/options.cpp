@@ -14,14 +14,12 @@ struct Toggle {
     int also_clear = 0;
 };
 
-int store(const Toggle& t, int d)
-{
+int store(const Toggle& t, int d) {
     return t.on_is_set ? store_coded(t.field, 1, on_is_1, d, t.also_clear)
                        : store_coded(t.field, 1, first_is_0, d, t.also_clear);
 }
 
-int read(const Toggle& t)
-{
+int read(const Toggle& t) {
     return t.on_is_set ? read_coded(t.field, on_is_1_index) : read_coded(t.field, first_is_0_index);
 }
 
@@ -132,8 +130,7 @@ struct Slot {
     int bit;
 };
 
-void store_planes(int base, Slot s, int code)
-{
+void store_planes(int base, Slot s, int code) {
     for (int plane = 0; plane < 3; ++plane) {
         const int entry = base + s.group + 2 * plane;
         write_field({entry, s.bit, 1}, (code >> plane) & 1);
@@ -141,16 +138,14 @@ void store_planes(int base, Slot s, int code)
     }
 }
 
-int read_planes(int base, Slot s)
-{
+int read_planes(int base, Slot s) {
     int code = 0;
     for (int plane = 0; plane < 3; ++plane)
         code |= read_field({base + s.group + 2 * plane, s.bit, 1}) << plane;
     return code;
 }
 
-int store_datatype(Slot s, int d)
-{
+int store_datatype(Slot s, int d) {
     if (d < 1 || d > 5) return -1;
     store_planes(datatype_planes, s, datatype_codes[d - 1]);
     return d;
@@ -158,8 +153,7 @@ int store_datatype(Slot s, int d)
 
 int read_datatype(Slot s) { return datatype_indices[read_planes(datatype_planes, s)]; }
 
-int store_maildrop(Slot s, int d)
-{
+int store_maildrop(Slot s, int d) {
     if (d < 1 || d > 4) return -1;
     store_planes(maildrop_planes, s, codec_family.maildrop_codes[d - 1]);
     return d;
@@ -167,8 +161,8 @@ int store_maildrop(Slot s, int d)
 
 int read_maildrop(Slot s) { return codec_family.maildrop_indices[read_planes(maildrop_planes, s)]; }
 
-constexpr Slot s1a{0, 0}, s1b{0, 1}, s1c{0, 2}, s1d{0, 3}, s2a{0, 4}, s2b{0, 5}, s2c{0, 6},
-    s2d{0, 7}, s3{1, 0}, s4{1, 1}, s5{1, 2}, s6{1, 3};
+constexpr Slot s1a{0, 0}, s1b{0, 1}, s1c{0, 2}, s1d{0, 3}, s2a{0, 4}, s2b{0, 5}, s2c{0, 6}, s2d{0, 7},
+    s3{1, 0}, s4{1, 1}, s5{1, 2}, s6{1, 3};
 
 }  // namespace
 

@@ -17,13 +17,13 @@ int rarea();
 // returns argument + 1.
 int rpih(int d);
 int rrpih();
-int rpchk(int d);   // duplicate message detection, 5:2
+int rpchk(int d);  // duplicate message detection, 5:2
 int rrpchk();
 int clkdsp(int d);  // clock display, 5:3
 int rclkdsp();
 int autdel(int d);  // automatic message erase after one week, 5:4
 int rautdel();
-int tomem(int d);   // erase tone only messages, 6:3
+int tomem(int d);  // erase tone only messages, 6:3
 int rtomem();
 int msgnoi(int d);  // "INF" prefix on mail drop calls, 6:4
 int rmsgnoi();
@@ -31,13 +31,13 @@ int msgnop(int d);  // number each message on normal calls, 6:5
 int rmsgnop();
 int dspart(int d);  // screen reset time, 6:6
 int rdspart();
-int artim(int d);   // auto reset time, 6:7
+int artim(int d);  // auto reset time, 6:7
 int rartim();
 // Preset message function, 7:0-1. Per family: index 1 stores 2 (wideedit) or
 // 0 (alphaedit).
 int fwrd(int d);
 int rfwrd();
-int pwron(int d);   // change power-on message from menu, 7:2
+int pwron(int d);  // change power-on message from menu, 7:2
 int rpwron();
 int rcvinh(int d);  // receive inhibition function, 7:3
 int rrcvinh();
@@ -53,19 +53,19 @@ int rwrdcnv();
 // Escalation time, 8:2-3. Per family: wideedit 1..3, alphaedit 0..2.
 int esc(int d);
 int resc();
-int memm(int d);    // 8:4
+int memm(int d);  // 8:4
 int rmemm();
-int memn(int d);    // 8:5
+int memn(int d);  // 8:5
 int rmemn();
-int arm(int d);     // secondary auto reset, 8:6
+int arm(int d);  // secondary auto reset, 8:6
 int rarm();
-int arn(int d);     // primary auto reset, 8:7
+int arn(int d);  // primary auto reset, 8:7
 int rarn();
 int unuend(int d);  // 9:0, also clears 9:1-5
 int runuend();
-int dspm(int d);    // message display, 9:6, also clears 9:1-5
+int dspm(int d);  // message display, 9:6, also clears 9:1-5
 int rdspm();
-int brrc(int d);    // baud-rate bit, 53:7 (1 = 512/1200 baud, 2 = 2400 baud)
+int brrc(int d);  // baud-rate bit, 53:7 (1 = 512/1200 baud, 2 = 2400 baud)
 int rbrrc();
 
 // Data type of each address slot (1 AlphaNumeric ... 5 Tone Only).

@@ -6,8 +6,7 @@ PagerImage pager_image;
 
 void reset_pager_image() { pager_image = PagerImage{}; }
 
-EditText& preset_edit(int n)
-{
+EditText& preset_edit(int n) {
     static constexpr EditText PagerImage::*edits[10] = {
         &PagerImage::tei01,  &PagerImage::tei03,  &PagerImage::tei05,  &PagerImage::tei07,
         &PagerImage::tei09,  &PagerImage::tei011, &PagerImage::tei013, &PagerImage::tei015,
@@ -16,8 +15,7 @@ EditText& preset_edit(int n)
     return pager_image.*edits[n - 1];
 }
 
-WireText& preset_wire(int n)
-{
+WireText& preset_wire(int n) {
     static constexpr WireText PagerImage::*wires[10] = {
         &PagerImage::func01, &PagerImage::func02, &PagerImage::func03, &PagerImage::func04,
         &PagerImage::func05, &PagerImage::func06, &PagerImage::func07, &PagerImage::func08,

@@ -11,40 +11,36 @@
 #include <array>
 #include <cstdint>
 
-using EditText = std::array<char, 17>;        // 16 characters and a terminator
-using WireText = std::array<std::uint8_t, 16>; // 16 bytes as sent, no terminator
-using CodeText = std::array<char, 4>;         // up to 3 decimal digits and a terminator
+using EditText = std::array<char, 17>;          // 16 characters and a terminator
+using WireText = std::array<std::uint8_t, 16>;  // 16 bytes as sent, no terminator
+using CodeText = std::array<char, 4>;           // up to 3 decimal digits and a terminator
 
 inline constexpr int rom_size = 56;
 
 struct PagerImage {
     // System data block: entry i goes to offset i of the system data area.
     // Every entry holds a byte value 0 to 255.
-    std::array<int, rom_size> rom = {
-        0xB3, 0x62, 0x60, 0xCD, 0x65, 0x63, 0x3E, 0xC1, 0xF1, 0x00,
-        0x00, 0x02, 0x02, 0x02, 0x02, 0x02, 0x11, 0x00, 0xF0, 0x00,
-        0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x0F,
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,   // addresses 1, 2
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,   // addresses 3, 4
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,   // addresses 5, 6
-        0x00, 0x82, 0x00, 0x0F};
+    std::array<int, rom_size> rom = {0xB3, 0x62, 0x60, 0xCD, 0x65, 0x63, 0x3E, 0xC1, 0xF1,
+                                     0x00, 0x00, 0x02, 0x02, 0x02, 0x02, 0x02, 0x11, 0x00,
+                                     0xF0, 0x00, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00,
+                                     0x0F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // addresses 1, 2
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,        // addresses 3, 4
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,        // addresses 5, 6
+                                     0x00, 0x82, 0x00, 0x0F};
     // Clock record: weekday code, hours, minutes (filled just before sending).
     std::array<int, 3> timst = {0xFF, 0xFF, 0xFF};
 
     // Edit strings of preset messages 1 to 10 (only odd names), and an
     // eleventh one that only the factory defaults fill.
-    EditText tei01 = blank_edit(), tei03 = blank_edit(), tei05 = blank_edit(),
-             tei07 = blank_edit(), tei09 = blank_edit(), tei011 = blank_edit(),
-             tei013 = blank_edit(), tei015 = blank_edit(), tei017 = blank_edit(),
-             tei019 = blank_edit(), tei021 = blank_edit();
+    EditText tei01 = blank_edit(), tei03 = blank_edit(), tei05 = blank_edit(), tei07 = blank_edit(),
+             tei09 = blank_edit(), tei011 = blank_edit(), tei013 = blank_edit(), tei015 = blank_edit(),
+             tei017 = blank_edit(), tei019 = blank_edit(), tei021 = blank_edit();
     // Wire images of preset messages 1 to 10; func011 is sent but never edited.
-    WireText func01 = blank_wire(), func02 = blank_wire(), func03 = blank_wire(),
-             func04 = blank_wire(), func05 = blank_wire(), func06 = blank_wire(),
-             func07 = blank_wire(), func08 = blank_wire(), func09 = blank_wire(),
-             func010 = blank_wire(), func011 = blank_wire();
+    WireText func01 = blank_wire(), func02 = blank_wire(), func03 = blank_wire(), func04 = blank_wire(),
+             func05 = blank_wire(), func06 = blank_wire(), func07 = blank_wire(), func08 = blank_wire(),
+             func09 = blank_wire(), func010 = blank_wire(), func011 = blank_wire();
     // Power-on message: edit string and wire image.
-    EditText pwr01 = {'P', 'o', 'w', 'e', 'r', ' ', 'O', 'n',
-                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '\0'};
+    EditText pwr01 = {'P', 'o', 'w', 'e', 'r', ' ', 'O', 'n', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '\0'};
     WireText stp01 = blank_wire();
     // The password about to be sent (as typed) and as sent (upper case).
     std::array<char, 5> pas1 = {'\xFF', '\xFF', '\xFF', '\xFF', '\0'};

@@ -5,8 +5,7 @@
 
 namespace {
 
-void store_entry9(Entry9 how)
-{
+void store_entry9(Entry9 how) {
     switch (how) {
     case Entry9::low_cleared: clear_bits(9, 0xBE); break;  // bits 1-5 and 7
     case Entry9::display2: rom[9] = (rom[9] & 0x01) | 0x40; break;
@@ -20,8 +19,7 @@ bool plain(int d) { return d == 0x00 || d == 0x40; }
 
 }  // namespace
 
-int store_secondary(const SecondaryCodec& codec, int d)
-{
+int store_secondary(const SecondaryCodec& codec, int d) {
     if (d < 1 || d > 12) return -1;
     const SecondaryRow& row = codec.rows[d - 1];
     write_field({3, 5, 3}, row.group);
@@ -36,8 +34,7 @@ int store_secondary(const SecondaryCodec& codec, int d)
     return d;
 }
 
-int read_secondary(const SecondaryCodec& codec)
-{
+int read_secondary(const SecondaryCodec& codec) {
     const int k = rom[3] & 0xE2;
     const bool p = (rom[7] & 0x30) != 0;  // a prompt alert time is set
     const int m = rom[8] & 0x50;

@@ -16,8 +16,8 @@ struct SecondaryRow {
 
 struct SecondaryCodec {
     SecondaryRow rows[12];
-    int k_codes[12];          // entry 3 AND 0xE2 that each rule expects
-    bool rule12_needs_d_zero; // the last rule also wants entry 9 bits 6-7 clear
+    int k_codes[12];           // entry 3 AND 0xE2 that each rule expects
+    bool rule12_needs_d_zero;  // the last rule also wants entry 9 bits 6-7 clear
 };
 
 int store_secondary(const SecondaryCodec& codec, int d);

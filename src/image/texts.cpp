@@ -6,13 +6,11 @@
 namespace {
 
 // Exactly 16 bytes, whatever they hold; the terminator at 16 stays behind.
-void copy_message(const EditText& from, WireText& to)
-{
+void copy_message(const EditText& from, WireText& to) {
     for (int i = 0; i < 16; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
 }
 
-std::uint8_t upper(char c)
-{
+std::uint8_t upper(char c) {
     const auto b = static_cast<std::uint8_t>(c);
     return b >= 'a' && b <= 'z' ? static_cast<std::uint8_t>(b - 'a' + 'A') : b;
 }
@@ -31,14 +29,11 @@ void tei8() { copy_message(tei017, func09); }
 void tei9() { copy_message(tei019, func010); }
 void pwrwrd() { copy_message(pwr01, stp01); }
 
-void paswrd()
-{
+void paswrd() {
     for (int i = 0; i < 4; ++i) tlp1[i] = upper(pas1[i]);
 }
 
-TextCopy preset_copy(int n)
-{
-    static constexpr TextCopy copies[10] = {tei0, tei1, tei2, tei3, tei4,
-                                            tei5, tei6, tei7, tei8, tei9};
+TextCopy preset_copy(int n) {
+    static constexpr TextCopy copies[10] = {tei0, tei1, tei2, tei3, tei4, tei5, tei6, tei7, tei8, tei9};
     return n >= 1 && n <= 10 ? copies[n - 1] : nullptr;
 }

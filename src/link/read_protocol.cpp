@@ -14,8 +14,7 @@ int read_system_record(int first, int count) {
 // into its wire image; once good, the text also becomes its edit string.
 int read_message_record(int n) {
     WireText& wire = n == 0 ? stp01 : preset_wire(n);
-    const int rc = read_data_record(0x0040 + 16 * n, 16,
-                                    [&wire](int i, std::uint8_t b) { wire[i] = b; });
+    const int rc = read_data_record(0x0040 + 16 * n, 16, [&wire](int i, std::uint8_t b) { wire[i] = b; });
     if (rc != 1) return rc;
     EditText& edit = n == 0 ? pwr01 : preset_edit(n);
     for (int i = 0; i < 16; ++i) edit[i] = static_cast<char>(wire[i]);

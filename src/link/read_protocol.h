@@ -10,9 +10,9 @@ int sysfrd3();  // 0x0020, rom 32..47
 int sysfrd4();  // 0x0030, rom 48..55
 int sysfrd5();  // the end record
 
-int teird1();   // "H", then 0x0040 into stp01 (edit string pwr01)
-int teird2();   // 0x0050, func01 (tei01)
-int teird3();   // 0x0060, func02 (tei03)
+int teird1();  // "H", then 0x0040 into stp01 (edit string pwr01)
+int teird2();  // 0x0050, func01 (tei01)
+int teird3();  // 0x0060, func02 (tei03)
 int teird4();
 int teird5();
 int teird6();

@@ -13,9 +13,8 @@ namespace {
 constexpr int status_timeout = 0x8000;
 
 // Entries 0..15: the hex digits; entries 16..31: their values.
-constexpr int hex[32] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E',
-                         'F', 0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,
-                         14,  15};
+constexpr int hex[32] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F',
+                         0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15};
 
 std::string port_path = "/dev/ttyS0";
 std::string last_error;
@@ -41,7 +40,7 @@ std::string describe(serial::OpenError e) {
 
 }  // namespace
 
-int link_mask() { return (PAGER_LINK_MASK) & 0xFF; }
+int link_mask() { return (PAGER_LINK_MASK)&0xFF; }
 
 void link_set_port_path(const std::string& path) { port_path = path; }
 const std::string& link_port_path() { return port_path; }
@@ -98,8 +97,7 @@ int decconv(int c) {
 
 void pause_counts(long counts) {
     if (counts <= 0 || pause_scale <= 0) return;
-    tim::sleep_us(static_cast<std::uint64_t>(static_cast<double>(counts) * pause_us_per_count *
-                                             pause_scale));
+    tim::sleep_us(static_cast<std::uint64_t>(static_cast<double>(counts) * pause_us_per_count * pause_scale));
 }
 
 void link_set_pause_scale(double factor) { pause_scale = factor < 0 ? 0 : factor; }

@@ -5,7 +5,9 @@
 
 #include <string>
 
-namespace serial { class Line; }
+namespace serial {
+class Line;
+}
 
 // Control characters and reply letters of the protocol.
 inline constexpr int STX = 2, ETX = 3, ACK = 6, LF = 10, CR = 13;

@@ -45,8 +45,8 @@ void set_cell(int col, int row, Cell value) {
 }
 
 bool on_screen(int left, int top, int right, int bottom) {
-    return left >= 1 && top >= 1 && right <= screen_width && bottom <= screen_height &&
-           left <= right && top <= bottom;
+    return left >= 1 && top >= 1 && right <= screen_width && bottom <= screen_height && left <= right &&
+           top <= bottom;
 }
 
 void fill_window_row(int row, Cell value) {
@@ -114,7 +114,8 @@ void clrscr() {
 void clreol() {
     Console& c = state();
     const int row = c.win.top + c.y - 1;
-    for (int col = c.win.left + c.x - 1; col <= c.win.right; ++col) set_cell(col, row, Cell{' ', c.attribute});
+    for (int col = c.win.left + c.x - 1; col <= c.win.right; ++col)
+        set_cell(col, row, Cell{' ', c.attribute});
 }
 
 void gotoxy(int x, int y) {

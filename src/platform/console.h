@@ -37,8 +37,8 @@ struct TextInfo {
 
 // --- window and cursor (1-based; window() takes screen coordinates) ---
 void window(int left, int top, int right, int bottom);  // ignored when invalid
-void clrscr();   // clears the window in the current attribute, cursor to (1, 1)
-void clreol();   // clears from the cursor to the window's right edge
+void clrscr();              // clears the window in the current attribute, cursor to (1, 1)
+void clreol();              // clears from the cursor to the window's right edge
 void gotoxy(int x, int y);  // window-relative; ignored when outside the window
 int wherex();
 int wherey();
@@ -50,8 +50,8 @@ void cputs(const char* s);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // --- colours ---
-void textcolor(int color);        // low 4 bits and the blink bit (bit 7)
-void textbackground(int color);   // low 3 bits
+void textcolor(int color);       // low 4 bits and the blink bit (bit 7)
+void textbackground(int color);  // low 3 bits
 void textattr(int attribute);
 int current_attribute();
 

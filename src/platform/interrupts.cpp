@@ -77,8 +77,7 @@ int wake_fd() { return pipe_fds[0]; }
 void drain_wake() {
     if (pipe_fds[0] < 0) return;
     char buf[64];
-    while (::read(pipe_fds[0], buf, sizeof buf) > 0) {
-    }
+    while (::read(pipe_fds[0], buf, sizeof buf) > 0) {}
 }
 
 int pending_stop() { return stop_signal; }

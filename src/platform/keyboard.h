@@ -9,10 +9,10 @@
 namespace kbd {
 
 // Scan codes of the extended keys the program knows.
-inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                     F9 = 67, F10 = 68;
-inline constexpr int HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79, DOWN = 80,
-                     PGDN = 81, INS = 82, DEL = 83;
+inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
+                     F10 = 68;
+inline constexpr int HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79, DOWN = 80, PGDN = 81,
+                     INS = 82, DEL = 83;
 inline constexpr int ENTER = 13, ESC = 27, BACKSPACE = 8;
 
 // Where keys come from: the terminal, or a script in tests.
@@ -27,9 +27,9 @@ public:
 void set_key_source(KeySource* source);
 KeySource* key_source();
 
-int getch();     // one key byte, no echo; paints the screen first
-int getche();    // the same, echoed to the console
-bool kbhit();    // is a key byte waiting? paints the screen first; never blocks
+int getch();   // one key byte, no echo; paints the screen first
+int getche();  // the same, echoed to the console
+bool kbhit();  // is a key byte waiting? paints the screen first; never blocks
 
 struct NoKeySource : std::runtime_error {
     NoKeySource() : std::runtime_error("no keyboard") {}

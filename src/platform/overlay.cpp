@@ -12,8 +12,8 @@ Handler installed = nullptr;
 // Only a plain file name of the current directory is run: a name with a
 // directory part (or none at all) is refused rather than followed.
 bool plain_file_name(const std::string& program) {
-    return !program.empty() && program != "." && program != ".." &&
-           program.find('/') == std::string::npos && program.find('\0') == std::string::npos;
+    return !program.empty() && program != "." && program != ".." && program.find('/') == std::string::npos &&
+           program.find('\0') == std::string::npos;
 }
 
 int exec_in_current_directory(const std::string& program, const std::vector<std::string>& args) {

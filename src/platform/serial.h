@@ -7,8 +7,8 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace serial {

@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 // 1200 baud, 7 data bits, even parity, 1 stop bit, raw: no echo, no line
 // editing, no signals from a break or ^C, no flow control of any kind.
 void make_line_settings(termios& t) {
-    t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF |
-                                        IXANY | PARMRK | INPCK);
+    t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | IXANY |
+                                        PARMRK | INPCK);
     t.c_iflag |= IGNBRK;
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -51,13 +51,12 @@ bool settings_usable(const termios& t) {
 void wait_out(Clock::time_point deadline) {
     const auto left = deadline - Clock::now();
     if (left > Clock::duration::zero())
-        tim::sleep_us(static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(left).count()));
+        tim::sleep_us(
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(left).count()));
 }
 
 int remaining_ms(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return 0;
     return static_cast<int>(left);
 }

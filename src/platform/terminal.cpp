@@ -37,8 +37,8 @@ constexpr std::size_t cell_count =
 SCREEN* screen = nullptr;
 InterruptHandler interrupt_handler = nullptr;
 std::terminate_handler previous_terminate = nullptr;
-int colour_mode = 0;   // colours in use: 16, 8 or 0 (monochrome)
-int pair_offset = 0;   // 1 when light grey on black need not be pair 0
+int colour_mode = 0;  // colours in use: 16, 8 or 0 (monochrome)
+int pair_offset = 0;  // 1 when light grey on black need not be pair 0
 
 // --- start-up checks ---------------------------------------------------------
 
@@ -54,8 +54,10 @@ void select_utf8_characters() {
 }
 
 std::string why_not_usable() {
-    if (!::isatty(STDIN_FILENO)) return "This program needs a terminal: its standard input is not a terminal.";
-    if (!::isatty(STDOUT_FILENO)) return "This program needs a terminal: its standard output is not a terminal.";
+    if (!::isatty(STDIN_FILENO))
+        return "This program needs a terminal: its standard input is not a terminal.";
+    if (!::isatty(STDOUT_FILENO))
+        return "This program needs a terminal: its standard output is not a terminal.";
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0')
         return "The terminal type is not set: set TERM (for example TERM=xterm-256color).";
@@ -151,8 +153,7 @@ void wait_for_input_or_signal() {
 
 void discard_typed_keys() {
     wint_t ch = 0;
-    while (wget_wch(stdscr, &ch) != ERR) {
-    }
+    while (wget_wch(stdscr, &ch) != ERR) {}
 }
 
 void CursesDisplay::show_notice() {

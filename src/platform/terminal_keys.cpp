@@ -19,17 +19,16 @@ struct Mapping {
 
 // Keypad keys (KEY_A1 ...) are the numeric pad's corners with Num Lock off.
 constexpr Mapping extended_keys[] = {
-    {KEY_HOME, kbd::HOME}, {KEY_A1, kbd::HOME},  {KEY_UP, kbd::UP},      {KEY_PPAGE, kbd::PGUP},
+    {KEY_HOME, kbd::HOME}, {KEY_A1, kbd::HOME},   {KEY_UP, kbd::UP},       {KEY_PPAGE, kbd::PGUP},
     {KEY_A3, kbd::PGUP},   {KEY_LEFT, kbd::LEFT}, {KEY_RIGHT, kbd::RIGHT}, {KEY_END, kbd::END},
-    {KEY_C1, kbd::END},    {KEY_DOWN, kbd::DOWN}, {KEY_NPAGE, kbd::PGDN}, {KEY_C3, kbd::PGDN},
+    {KEY_C1, kbd::END},    {KEY_DOWN, kbd::DOWN}, {KEY_NPAGE, kbd::PGDN},  {KEY_C3, kbd::PGDN},
     {KEY_IC, kbd::INS},    {KEY_DC, kbd::DEL},
 };
 
 }  // namespace
 
 DosKey from_function_key(int curses_key) {
-    if (curses_key >= KEY_F(1) && curses_key <= KEY_F(10))
-        return extended(kbd::F1 + (curses_key - KEY_F(1)));
+    if (curses_key >= KEY_F(1) && curses_key <= KEY_F(10)) return extended(kbd::F1 + (curses_key - KEY_F(1)));
     switch (curses_key) {
     case KEY_ENTER: return plain(kbd::ENTER);
     case KEY_BACKSPACE: return plain(kbd::BACKSPACE);

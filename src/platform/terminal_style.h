@@ -13,10 +13,10 @@ namespace term_style {
 // in bit 7. Colours in DOS order (0 black, 1 blue, 2 green, 3 cyan, 4 red,
 // 5 magenta, 6 brown, 7 light grey, 8-15 their bright forms).
 struct Style {
-    int pair = 0;      // colour pair index; light grey on black is 0
-    int fg = 7;        // curses colour number of the foreground
-    int bg = 0;        // curses colour number of the background
-    bool bold = false; // bright foreground on a terminal with fewer than 16 colours
+    int pair = 0;       // colour pair index; light grey on black is 0
+    int fg = 7;         // curses colour number of the foreground
+    int bg = 0;         // curses colour number of the background
+    bool bold = false;  // bright foreground on a terminal with fewer than 16 colours
     bool blink = false;
 };
 

@@ -16,8 +16,7 @@ public:
     // interruption only resumes it for the rest of the time.
     void sleep_us(std::uint64_t us) override {
         intr::check();
-        timespec left{static_cast<std::time_t>(us / 1000000U),
-                      static_cast<long>((us % 1000000U) * 1000U)};
+        timespec left{static_cast<std::time_t>(us / 1000000U), static_cast<long>((us % 1000000U) * 1000U)};
         while (::nanosleep(&left, &left) != 0 && errno == EINTR) intr::check();
     }
     ClockTime now() override {

@@ -15,15 +15,15 @@ class TimeSource {
 public:
     virtual ~TimeSource() = default;
     virtual void sleep_us(std::uint64_t us) = 0;
-    virtual ClockTime now() = 0;          // local time of day and weekday
+    virtual ClockTime now() = 0;  // local time of day and weekday
     virtual std::uint64_t monotonic_us() = 0;
 };
 
 // Installs a time source (not owned); nullptr returns to the real clock.
 void set_time_source(TimeSource* source);
 
-void delay_ms(unsigned ms);         // paints the screen first, then sleeps
-void sleep_us(std::uint64_t us);    // a bare sleep (protocol pauses)
+void delay_ms(unsigned ms);       // paints the screen first, then sleeps
+void sleep_us(std::uint64_t us);  // a bare sleep (protocol pauses)
 ClockTime now();
 std::uint64_t monotonic_us();
 

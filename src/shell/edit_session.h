@@ -22,7 +22,7 @@ void inc_pgnum(int* key, int* pgnum, int* rdwrt);
 // read/write dialogue (F3, F4 in pager mode) and the configuration file
 // dialogue (F4 in file mode). Tests put their own in place of the real ones.
 struct SessionDialogues {
-    int (*load_defaults)();          // get_defaults
+    int (*load_defaults)();            // get_defaults
     int (*pager_dialogue)(int rdwrt);  // pager_rdwrt: 0 read, 1 write
     int (*file_dialogue)(int rdwrt);   // file_rdwrt: 1 write
 };

@@ -28,8 +28,7 @@ bool is_family_model(const ProgramFamily& family, int id) {
 
 void set_encoding_family(const ProgramFamily& family) {
     for (const MenuModel& m : family.models)
-        if (m.id == pauid && m.encoding_family >= 0)
-            pajid = static_cast<decltype(pajid)>(m.encoding_family);
+        if (m.id == pauid && m.encoding_family >= 0) pajid = static_cast<decltype(pajid)>(m.encoding_family);
 }
 
 // Replaces the program with the menu program; returns only when that failed.
@@ -41,8 +40,8 @@ void overlay_menu_program(const ProgramFamily& family, int model_id) {
 }
 
 // Takes an option's value, from "--opt=value" or the next argument.
-bool take_value(std::string_view arg, std::string_view name, int& i, int argc,
-                const char* const* argv, std::string& value, std::string& error) {
+bool take_value(std::string_view arg, std::string_view name, int& i, int argc, const char* const* argv,
+                std::string& value, std::string& error) {
     if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
         value = std::string(arg.substr(name.size() + 1));
         return true;
@@ -126,12 +125,11 @@ ProgramOptions parse_options(int argc, const char* const* argv) {
 }
 
 int run_editor(const ProgramFamily& family, const std::vector<std::string>& positional) {
-    help_key_sel = static_cast<decltype(help_key_sel)>(
-        positional.empty() ? 0 : numeric_argument(positional[0].c_str()));
+    help_key_sel =
+        static_cast<decltype(help_key_sel)>(positional.empty() ? 0 : numeric_argument(positional[0].c_str()));
     // A missing file has been reported and replaced by the defaults already.
     read_sys_file("zendomar");
-    pauid = static_cast<decltype(pauid)>(positional.size() < 2 ? 0
-                                                              : numeric_argument(positional[1].c_str()));
+    pauid = static_cast<decltype(pauid)>(positional.size() < 2 ? 0 : numeric_argument(positional[1].c_str()));
     if (!is_family_model(family, pauid) && family.model_menu() == -1) {
         error_msg(abnormal_model_error);
         if (!family.menu_exit_returns_to_menu_program) return -1;

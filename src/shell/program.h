@@ -13,7 +13,7 @@ struct ProgramOptions {
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> positional;  // help selector, model id
-    std::string error;  // not empty: the command line was not understood
+    std::string error;                    // not empty: the command line was not understood
 };
 
 // Options come before the positional arguments; "--" ends them.

@@ -36,10 +36,8 @@ constexpr std::array<BoxLine, 4> esc_pressed{{{18, 1, "ESC key Pressed!"},
 constexpr std::array<BoxLine, 3> power_cycle{{{6, 1, "Please Turn Pager Off then On if Entry"},
                                               {5, 3, "seems to lock up for more than 3 seconds."},
                                               {9, 7, "Please Press <Return> to Continue"}}};
-constexpr std::array<BoxLine, 4> quit_file{{{6, 1, editing_changes},
-                                            {12, 3, "Quit without saving to File?"},
-                                            {12, 6, enter_y},
-                                            {15, 7, other_key}}};
+constexpr std::array<BoxLine, 4> quit_file{
+    {{6, 1, editing_changes}, {12, 3, "Quit without saving to File?"}, {12, 6, enter_y}, {15, 7, other_key}}};
 constexpr std::array<BoxLine, 4> file_exists{{{4, 1, "CAUTION:   File You Have Selected Exists!!!"},
                                               {15, 3, "Overwrite Existing File?"},
                                               {12, 6, "Please enter Y to overwrite or "},

@@ -42,12 +42,10 @@ constexpr std::array<BoxLine, 4> e6{{{13, 1, "Passwords Did Not Match!"},
                                      {12, 3, "Please Try Again (3 tries)."},
                                      {11, 6, "Please re-enter or Press <ESC>"},
                                      {19, 7, "to continue."}}};
-constexpr std::array<BoxLine, 3> e7{{{14, 1, "Pager Connection Error!"},
-                                     {11, 3, check_connections},
-                                     {5, 7, return_or_esc}}};
-constexpr std::array<BoxLine, 3> e8{{{14, 1, "Pager Read/Write Error!"},
-                                     {11, 3, check_connections},
-                                     {5, 7, return_or_esc}}};
+constexpr std::array<BoxLine, 3> e7{
+    {{14, 1, "Pager Connection Error!"}, {11, 3, check_connections}, {5, 7, return_or_esc}}};
+constexpr std::array<BoxLine, 3> e8{
+    {{14, 1, "Pager Read/Write Error!"}, {11, 3, check_connections}, {5, 7, return_or_esc}}};
 constexpr std::array<BoxLine, 3> e9{{{8, 1, "Wrong Pager or this pager is LOCKED."},
                                      {5, 3, "Please Use correct Pager or change Programs"},
                                      {5, 7, return_or_esc}}};
@@ -60,12 +58,10 @@ constexpr std::array<BoxLine, 4> e11{{{11, 1, "Com Port 1 Not Responding!"},
                                       {11, 3, "Can NOT Program The Pager!"},
                                       {10, 5, "Please Check ALL Connections"},
                                       {8, 7, press_return}}};
-constexpr std::array<BoxLine, 3> e12{{{14, 1, "Invalid Inhibit Code!"},
-                                      {11, 3, "Please Re-Enter a Valid Code"},
-                                      {8, 7, press_return}}};
-constexpr std::array<BoxLine, 3> e13{{{17, 1, "File Not Found OR"},
-                                      {9, 3, "Unable to open file for processing"},
-                                      {8, 7, press_return}}};
+constexpr std::array<BoxLine, 3> e12{
+    {{14, 1, "Invalid Inhibit Code!"}, {11, 3, "Please Re-Enter a Valid Code"}, {8, 7, press_return}}};
+constexpr std::array<BoxLine, 3> e13{
+    {{17, 1, "File Not Found OR"}, {9, 3, "Unable to open file for processing"}, {8, 7, press_return}}};
 constexpr std::array<BoxLine, 4> e14{{{17, 1, "File Not Written"},
                                       {7, 3, "Changes Have NOT been saved to Disk"},
                                       {7, 5, "and are ONLY VALID for this Session!"},
@@ -74,16 +70,15 @@ constexpr std::array<BoxLine, 4> e15{{{14, 1, "Can Not Change This Field"},
                                       {6, 3, "Due to the Primary or Secondary Setting!"},
                                       {1, 5, "Please see the Pager Manual for Allowed Settings!"},
                                       {8, 7, press_return}}};
-constexpr std::array<BoxLine, 2> e16{{{5, 1, "Factory Defaults will be Displayed!"},
-                                      {5, 7, " Please wait, setting up defaults."}}};
+constexpr std::array<BoxLine, 2> e16{
+    {{5, 1, "Factory Defaults will be Displayed!"}, {5, 7, " Please wait, setting up defaults."}}};
 // The three middle lines are wider than the box; they go to row 3 and wrap
 // over one another there, as they always have.
-constexpr std::array<BoxLine, 5> e17{
-    {{5, 1, "Printer Error Has Occurred!"},
-     {1, 3, "Please reset the Printer and make sure all connections "},
-     {2, 3, "are secure.  Please consult the Users' Manual for more "},
-     {3, 3, "information on using this program with a printer.  "},
-     {12, 7, "Press any Key to Continue:"}}};
+constexpr std::array<BoxLine, 5> e17{{{5, 1, "Printer Error Has Occurred!"},
+                                      {1, 3, "Please reset the Printer and make sure all connections "},
+                                      {2, 3, "are secure.  Please consult the Users' Manual for more "},
+                                      {3, 3, "information on using this program with a printer.  "},
+                                      {12, 7, "Press any Key to Continue:"}}};
 constexpr std::array<BoxLine, 4> e18{{{1, 1, "     Abnormal Model Error has Occured!   "},
                                       {1, 3, "   You have decided to exit this editor. "},
                                       {1, 5, "         Model has not been set          "},
@@ -129,7 +124,6 @@ constexpr int defaults_notice = 16;
 
 int error_msg(int err_num) {
     const BoxStyle style{colors[9], colors[10], colors[4]};
-    const BoxClose close =
-        err_num == defaults_notice ? BoxClose::after_one_second : BoxClose::on_key;
+    const BoxClose close = err_num == defaults_notice ? BoxClose::after_one_second : BoxClose::on_key;
     return show_popup_box(err_num, style, error_lines(err_num), close, 0);
 }

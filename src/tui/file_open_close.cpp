@@ -71,10 +71,8 @@ ReplacementFile open_replacement(const char* fname) {
     if (!overwrite_allowed(fname) || is_directory(fname)) return file;
     file.target = replaced_path(file.target);
     const std::string::size_type slash = file.target.rfind('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : file.target.substr(0, slash + 1);
-    const std::string base =
-        slash == std::string::npos ? file.target : file.target.substr(slash + 1);
+    const std::string dir = slash == std::string::npos ? std::string() : file.target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? file.target : file.target.substr(slash + 1);
     // "x": a name already taken is never opened, so nothing else is touched.
     for (int i = 0; i < temp_name_tries && file.fp == nullptr; ++i) {
         file.temp_name = dir + "." + base + "." + std::to_string(i) + ".tmp";

@@ -6,7 +6,7 @@
 #include <span>
 
 struct BoxLine {
-    int x, y;            // inside the box's text area
+    int x, y;  // inside the box's text area
     const char* text;
     int color_before = -1;  // >= 0: text colour switched to this before the line
 };

@@ -36,8 +36,8 @@ unsigned char* save_text(int left, int top, int right, int bottom) {
         --saves_to_fail;
         return nullptr;
     }
-    if (left < 1 || top < 1 || right > con::screen_width || bottom > con::screen_height ||
-        left > right || top > bottom)
+    if (left < 1 || top < 1 || right > con::screen_width || bottom > con::screen_height || left > right ||
+        top > bottom)
         return nullptr;
     // One row and one column more than the rectangle needs, as the old buffers had.
     const auto cells = static_cast<std::size_t>((right - left + 2) * (bottom - top + 2));
@@ -67,8 +67,7 @@ int restore_text_settings(const con::TextInfo* txt) {
     return 1;
 }
 
-int pop_window(int left, int top, int right, int bottom, int shadow, int frgnd, int bkgnd,
-               int shade) {
+int pop_window(int left, int top, int right, int bottom, int shadow, int frgnd, int bkgnd, int shade) {
     con::window(left, top, right, bottom);
     if (shadow == 0) {
         con::textcolor(frgnd);
@@ -123,8 +122,7 @@ void cap_mid_line(int minx, int maxx, int row) {
 }
 
 SavedText::SavedText(int left, int top, int right, int bottom)
-    : left_(left), top_(top), right_(right), bottom_(bottom),
-      buf_(save_text(left, top, right, bottom)) {}
+    : left_(left), top_(top), right_(right), bottom_(bottom), buf_(save_text(left, top, right, bottom)) {}
 
 SavedText::~SavedText() { restore(); }
 

@@ -25,12 +25,11 @@ int restore_text_settings(const con::TextInfo* txt);
 // Opens a pop-up on the screen rectangle and leaves the current window set
 // to its cleared inside in frgnd on bkgnd. shadow = 0: a double-line box;
 // otherwise a block band in colour `shade` down the left and along the top.
-int pop_window(int left, int top, int right, int bottom, int shadow, int frgnd, int bkgnd,
-               int shade);
+int pop_window(int left, int top, int right, int bottom, int shadow, int frgnd, int bkgnd, int shade);
 
 void make_box(int top, int left, int right, int bottom);
-int horz_line(int minx, int maxx, int row);   // 0 when minx < maxx, else -1
-int vert_line(int miny, int maxy, int col);   // 0 when miny < maxy, else -1
+int horz_line(int minx, int maxx, int row);  // 0 when minx < maxx, else -1
+int vert_line(int miny, int maxy, int col);  // 0 when miny < maxy, else -1
 void do_corners(int minx, int miny, int maxx, int maxy);
 void cap_mid_line(int minx, int maxx, int row);  // T-pieces joining a rule to the box
 

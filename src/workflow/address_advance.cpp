@@ -1,7 +1,6 @@
 #include "workflow/address_advance.h"
 
-std::uint16_t normalize_marks(std::uint16_t repeat_bits)
-{
+std::uint16_t normalize_marks(std::uint16_t repeat_bits) {
     const bool first = (repeat_bits & 0x01) != 0;
     const bool second = (repeat_bits & 0x02) != 0;
     if (first && second) return 0x3F;
@@ -10,8 +9,7 @@ std::uint16_t normalize_marks(std::uint16_t repeat_bits)
     return 0;
 }
 
-int increment_addrs(int /*eighth*/, pgm_info* pinfo)
-{
+int increment_addrs(int /*eighth*/, pgm_info* pinfo) {
     for (int i = 0; i < 6; ++i) {
         if (pinfo->ids[i] == 0) continue;  // an empty slot stays empty
         const bool marked = ((pinfo->repeat_bits >> i) & 1) != 0;
@@ -24,8 +22,7 @@ int increment_addrs(int /*eighth*/, pgm_info* pinfo)
     return 1;
 }
 
-int first_unusable_address(const pgm_info* pinfo)
-{
+int first_unusable_address(const pgm_info* pinfo) {
     for (int i = 0; i < 6; ++i) {
         const std::int32_t id = pinfo->ids[i];
         if (id == 0) continue;

@@ -31,4 +31,3 @@ int increment_addrs(int eighth, pgm_info* pinfo);
 // The first address of pinfo (0-based slot, or -1 when all are fine) that no
 // pager may be given: outside 8..2097151 or one of the reserved test codes.
 int first_unusable_address(const pgm_info* pinfo);
-

@@ -26,8 +26,7 @@ constexpr int ENTER = 13;
 
 using AddressReader = std::uint32_t (*)();
 
-std::int32_t image_address(int slot)
-{
+std::int32_t image_address(int slot) {
     static constexpr AddressReader readers[6] = {radrs1, radrs2, radrs3, radrs4, radrs5, radrs6};
     const std::uint32_t id = readers[slot]();
     return id >= no_address ? 0 : static_cast<std::int32_t>(id);
@@ -37,8 +36,7 @@ std::int32_t image_address(int slot)
 
 // Number of pagers: the field is asked again until it ends with Enter, Esc
 // or a digit that fills it. Returns false on Esc.
-bool ask_number_of_pagers(pgm_info* pinfo)
-{
+bool ask_number_of_pagers(pgm_info* pinfo) {
     char text[8];  // four digits and room to spare
     std::snprintf(text, sizeof text, "%d", pinfo->num_pgrs);
     int changed = 0;  // the dialogue's fields store nothing into the image
@@ -51,14 +49,12 @@ bool ask_number_of_pagers(pgm_info* pinfo)
     return true;
 }
 
-void show_step_question(const pgm_info* pinfo)
-{
+void show_step_question(const pgm_info* pinfo) {
     con::gotoxy(35, 3);
     con::cprintf("Increment Value(0,1,8)? - %d\b", pinfo->inc_value);
 }
 
-bool ask_step(pgm_info* pinfo)
-{
+bool ask_step(pgm_info* pinfo) {
     if (pinfo->num_pgrs <= 1) return true;
     for (;;) {
         show_step_question(pinfo);
@@ -72,31 +68,26 @@ bool ask_step(pgm_info* pinfo)
     }
 }
 
-bool ask_group_password(char* group_psw)
-{
+bool ask_group_password(char* group_psw) {
     int changed = 0;
     for (;;) {
         char first[5] = "";
         con::gotoxy(3, 4);
         con::cputs("Current Group Password?:");
-        if (go_field_str(28, 4, 4, &changed, first, dummy, ENTRY_ALPHANUMERIC, 1) == ESC)
-            return false;
+        if (go_field_str(28, 4, 4, &changed, first, dummy, ENTRY_ALPHANUMERIC, 1) == ESC) return false;
         con::gotoxy(35, 4);
         con::cputs("Password Verification:");
         std::memset(group_psw, 0, 5);
-        if (go_field_str(58, 4, 4, &changed, group_psw, dummy, ENTRY_ALPHANUMERIC, 1) == ESC)
-            return false;
+        if (go_field_str(58, 4, 4, &changed, group_psw, dummy, ENTRY_ALPHANUMERIC, 1) == ESC) return false;
         if (std::strcmp(first, group_psw) == 0) return true;
     }
 }
 
-bool mark_question_for(const pgm_info* pinfo, int k)
-{
+bool mark_question_for(const pgm_info* pinfo, int k) {
     return pinfo->ids[k - 1] != 0 && pinfo->num_pgrs > 1 && k <= 2;
 }
 
-void show_mark(const pgm_info* pinfo, int k)
-{
+void show_mark(const pgm_info* pinfo, int k) {
     con::gotoxy(24, 7 + k);
     if (pinfo->ids[k - 1] != 0 && pinfo->num_pgrs > 1)
         con::putch(((pinfo->repeat_bits >> (k - 1)) & 1) ? 'Y' : 'N');
@@ -104,8 +95,7 @@ void show_mark(const pgm_info* pinfo, int k)
         con::putch('-');
 }
 
-void show_address_row(const pgm_info* pinfo, int k)
-{
+void show_address_row(const pgm_info* pinfo, int k) {
     con::gotoxy(6, 7 + k);
     con::cprintf("%d", k);
     con::gotoxy(13, 7 + k);
@@ -113,8 +103,7 @@ void show_address_row(const pgm_info* pinfo, int k)
 }
 
 // Asks the mark of address k (1 or 2). Returns false on Esc.
-bool ask_mark(pgm_info* pinfo, int k)
-{
+bool ask_mark(pgm_info* pinfo, int k) {
     const std::uint16_t bit = static_cast<std::uint16_t>(1u << (k - 1));
     for (;;) {
         show_address_row(pinfo, k);
@@ -122,15 +111,17 @@ bool ask_mark(pgm_info* pinfo, int k)
         con::putch('\b');
         const int key = read_answer_key();
         if (key == ESC) return false;
-        if (key == 'Y') pinfo->repeat_bits |= bit;
-        else if (key == 'N') pinfo->repeat_bits &= static_cast<std::uint16_t>(~bit);
-        else if (key != '\r') continue;
+        if (key == 'Y')
+            pinfo->repeat_bits |= bit;
+        else if (key == 'N')
+            pinfo->repeat_bits &= static_cast<std::uint16_t>(~bit);
+        else if (key != '\r')
+            continue;
         return true;
     }
 }
 
-bool ask_address_marks(pgm_info* pinfo)
-{
+bool ask_address_marks(pgm_info* pinfo) {
     con::gotoxy(3, 6);
     con::cputs("Address");
     con::gotoxy(13, 6);
@@ -153,8 +144,7 @@ bool ask_address_marks(pgm_info* pinfo)
 }
 
 // 'Y' runs the batch, 'N' asks everything again, Esc aborts.
-int ask_confirmation()
-{
+int ask_confirmation() {
     for (;;) {
         con::gotoxy(23, 14);
         con::cputs(dialogue_family().confirm_text);
@@ -173,8 +163,7 @@ struct BoxLine {
 // The batch's own box over the progress window: shaded, in the error colours,
 // with a beep. Returns the key that closed it, or -1 when there was no memory
 // for the box (then `fallback` is shown in the message area and no key is read).
-int batch_box(const BoxLine* lines, int count, const char* fallback)
-{
+int batch_box(const BoxLine* lines, int count, const char* fallback) {
     con::TextInfo settings;
     save_text_settings(&settings);
     SavedText under(16, 6, 66, 13);
@@ -198,8 +187,7 @@ int batch_box(const BoxLine* lines, int count, const char* fallback)
     return key;
 }
 
-int wrong_group_password_box()
-{
+int wrong_group_password_box() {
     static constexpr BoxLine lines[] = {
         {5, 1, "Pager Contains a different Group Password"},
         {15, 3, "than the one specified."},
@@ -211,8 +199,7 @@ int wrong_group_password_box()
 
 // Says which address the advance drove where no pager may be given it, and
 // that the batch ends there. `programmed` is the pager just done.
-void unusable_address_box(const pgm_info* pinfo, int slot, int programmed, bool more_pagers)
-{
+void unusable_address_box(const pgm_info* pinfo, int slot, int programmed, bool more_pagers) {
     const std::int32_t id = pinfo->ids[slot];
     const bool reserved = id >= first_test_code && id <= last_test_code;
     char title[50], which[50], kept[64], fallback[80];
@@ -220,24 +207,22 @@ void unusable_address_box(const pgm_info* pinfo, int slot, int programmed, bool 
         std::snprintf(title, sizeof title, "Pager %d NOT Programmed: Batch Stopped!", programmed + 1);
     else
         std::snprintf(title, sizeof title, "Batch Done: Addresses NOT Advanced!");
-    std::snprintf(which, sizeof which, "Address %d would become %.7ld,", slot + 1,
-                  static_cast<long>(id));
+    std::snprintf(which, sizeof which, "Address %d would become %.7ld,", slot + 1, static_cast<long>(id));
     std::snprintf(kept, sizeof kept, "The editor keeps the addresses of pager %d.", programmed);
-    std::snprintf(fallback, sizeof fallback, "Address %d would become %.7ld: batch stopped",
-                  slot + 1, static_cast<long>(id));
+    std::snprintf(fallback, sizeof fallback, "Address %d would become %.7ld: batch stopped", slot + 1,
+                  static_cast<long>(id));
     const BoxLine lines[] = {
         {5, 1, title},
         {5, 3, which},
-        {5, 4, reserved ? "a code reserved for the pager's test code."
-                        : "outside the valid range 8 to 2097151."},
+        {5, 4,
+         reserved ? "a code reserved for the pager's test code." : "outside the valid range 8 to 2097151."},
         {5, 5, kept},
         {12, 7, "Press any Key to Continue:"},
     };
     batch_box(lines, 5, fallback);
 }
 
-void show_pager_heading()
-{
+void show_pager_heading() {
     con::gotoxy(35, 6);
     con::cputs("Pager #:");
     con::gotoxy(50, 6);
@@ -245,8 +230,7 @@ void show_pager_heading()
     horz_line(35, 65, 7);
 }
 
-void show_pager_start(const pgm_info* pinfo, int pager)
-{
+void show_pager_start(const pgm_info* pinfo, int pager) {
     for (int k = 0; k < 6; ++k) {
         con::gotoxy(13, 8 + k);
         con::cprintf("%.7ld", static_cast<long>(pinfo->ids[k]));
@@ -260,8 +244,7 @@ void show_pager_start(const pgm_info* pinfo, int pager)
 }
 
 // Answers a pager that asks for its password with the group password.
-bool group_password_accepted(const char* group_psw)
-{
+bool group_password_accepted(const char* group_psw) {
     std::memcpy(pas1.data(), group_psw, pas1.size());
     paswrd();
     tpasst();
@@ -270,8 +253,7 @@ bool group_password_accepted(const char* group_psw)
 
 // Tries entries until a pager is in command mode (true) or the user presses
 // Esc (false). A key typed meanwhile is read instead of trying an entry.
-bool enter_next_pager(const char* group_psw)
-{
+bool enter_next_pager(const char* group_psw) {
     for (;;) {
         int key = 0;
         if (kbd::kbhit()) {
@@ -303,14 +285,12 @@ bool enter_next_pager(const char* group_psw)
 
 }  // namespace
 
-void init_pgm_info(pgm_info* pinfo)
-{
+void init_pgm_info(pgm_info* pinfo) {
     *pinfo = pgm_info{};
     for (int slot = 0; slot < 6; ++slot) pinfo->ids[slot] = image_address(slot);
 }
 
-void store_ids_in_image(const pgm_info* pinfo)
-{
+void store_ids_in_image(const pgm_info* pinfo) {
     using SubaddressReader = int (*)();
     using AddressWriter = int (*)(std::uint32_t, int);
     static constexpr SubaddressReader subaddress[4] = {rma3, rma4, rma5, rma6};
@@ -319,12 +299,10 @@ void store_ids_in_image(const pgm_info* pinfo)
     // Address 1 first: storing it may rewrite the frame shared by addresses 2 to 6.
     adrs1(id(0));
     adrs2(id(1));
-    for (int i = 0; i < 4; ++i)
-        writers[i](id(i + 2), subaddress[i]() - dialogue_family().subaddress_offset);
+    for (int i = 0; i < 4; ++i) writers[i](id(i + 2), subaddress[i]() - dialogue_family().subaddress_offset);
 }
 
-int ask_batch_setup(pgm_info* pinfo, char* group_psw)
-{
+int ask_batch_setup(pgm_info* pinfo, char* group_psw) {
     for (;;) {
         if (!ask_number_of_pagers(pinfo)) return ESC;
         if (!ask_step(pinfo)) return ESC;
@@ -336,8 +314,7 @@ int ask_batch_setup(pgm_info* pinfo, char* group_psw)
     }
 }
 
-int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outcome)
-{
+int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outcome) {
     BatchOutcome local;
     BatchOutcome& result = outcome ? *outcome : local;
     result = BatchOutcome{};

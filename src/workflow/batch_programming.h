@@ -19,9 +19,9 @@ int ask_batch_setup(pgm_info* pinfo, char* group_psw);
 
 // How a batch ended.
 struct BatchOutcome {
-    int last_key = 0;      // 27 when the user ended it with Esc
-    int pagers_passed = 0; // pagers on which every programming step passed
-    bool stopped = false;  // stopped before a pager whose address was unusable
+    int last_key = 0;       // 27 when the user ended it with Esc
+    int pagers_passed = 0;  // pagers on which every programming step passed
+    bool stopped = false;   // stopped before a pager whose address was unusable
 };
 
 // Programs up to num_pgrs pagers one after the other; returns 1. When the

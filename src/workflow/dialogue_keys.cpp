@@ -9,15 +9,13 @@ namespace {
 constexpr int setup_help_screen = 3;  // "Program Setup Menu Help"
 }
 
-int read_whole_key()
-{
+int read_whole_key() {
     const int c = kbd::getch();
     if (c == 0) return EXTENDED_KEY | kbd::getch();
     return c;
 }
 
-int read_answer_key()
-{
+int read_answer_key() {
     const int c = kbd::getche();
     if (c == 0) {
         const int scan = kbd::getch();
@@ -27,7 +25,6 @@ int read_answer_key()
     return std::toupper(static_cast<unsigned char>(c));
 }
 
-void discard_waiting_keys()
-{
+void discard_waiting_keys() {
     while (kbd::kbhit()) kbd::getch();
 }

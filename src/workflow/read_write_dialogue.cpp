@@ -43,8 +43,7 @@ struct PortForOneDialogue {
     int status;
 };
 
-void print_at(int x, int y, const char* text)
-{
+void print_at(int x, int y, const char* text) {
     con::gotoxy(x, y);
     con::cputs(text);
 }
@@ -52,8 +51,7 @@ void print_at(int x, int y, const char* text)
 void pause_between_steps() { tim::delay_ms(step_pause_ms); }
 
 // Sets the baud-rate bit of the image from the program's model id.
-void set_baud_bit_from_model()
-{
+void set_baud_bit_from_model() {
     const DialogueFamily& family = dialogue_family();
     if (pauid == family.baud_bit_set_models[0] || pauid == family.baud_bit_set_models[1])
         brrc(1);
@@ -61,8 +59,7 @@ void set_baud_bit_from_model()
         brrc(2);
 }
 
-bool is_clear_password(const char* typed)
-{
+bool is_clear_password(const char* typed) {
     const char* code = dialogue_family().clear_password;
     if (code == nullptr || std::strlen(typed) != 4) return false;
     for (int i = 0; i < 4; ++i)
@@ -72,8 +69,7 @@ bool is_clear_password(const char* typed)
     return true;
 }
 
-void forget_new_password()
-{
+void forget_new_password() {
     if (dialogue_family().zero_whole_password)
         pagerpsw.fill(0);
     else
@@ -81,8 +77,7 @@ void forget_new_password()
 }
 
 // The read path after caution 6. Returns the dialogue result.
-int read_one_pager()
-{
+int read_one_pager() {
     print_at(10, 5, "Progress                            Status");
     print_at(2, 3, "                                                            ");
     print_at(10, 7, "Entering Pager Command mode....");
@@ -113,22 +108,19 @@ int read_one_pager()
 }
 
 // One programming step's verdict at column 50. Returns rc.
-int verdict(int row, int rc, const char* failed)
-{
+int verdict(int row, int rc, const char* failed) {
     print_at(50, row, rc < 0 ? failed : "  Passed");
     return rc;
 }
 
 }  // namespace
 
-int pager_weekday(int calendar_weekday)
-{
+int pager_weekday(int calendar_weekday) {
     if (calendar_weekday < 0 || calendar_weekday > 6) return -1;
     return weekday[calendar_weekday];
 }
 
-int prnt_wrt_errcode(int rc)
-{
+int prnt_wrt_errcode(int rc) {
     switch (rc) {
     case -1: error_msg(7); break;
     case -2: error_msg(8); break;
@@ -139,8 +131,7 @@ int prnt_wrt_errcode(int rc)
     return rc;
 }
 
-int get_paswrd()
-{
+int get_paswrd() {
     print_at(10, 4, "ENTER CURRENT PAGER PASSWORD:");
     char typed[5] = "";
     int changed = 0;  // the dialogue's own flag, not the edit session's
@@ -152,13 +143,11 @@ int get_paswrd()
     return auxin();
 }
 
-int rd_from_pager()
-{
+int rd_from_pager() {
     using RecordReader = int (*)();
     static constexpr RecordReader system_records[] = {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5};
-    static constexpr RecordReader message_records[12] = {teird1, teird2,  teird3,  teird4,
-                                                         teird5, teird6,  teird7,  teird8,
-                                                         teird9, teird10, teird11, teird12};
+    static constexpr RecordReader message_records[12] = {teird1, teird2, teird3, teird4,  teird5,  teird6,
+                                                         teird7, teird8, teird9, teird10, teird11, teird12};
 
     print_at(10, 5, "Progress                            Status");
     print_at(10, 8, "Initializing Passwords");
@@ -189,8 +178,7 @@ int rd_from_pager()
     return 1;
 }
 
-int wrt_to_pager()
-{
+int wrt_to_pager() {
     print_at(35, 8, "Password");
     if (pagerpsw[0] != '\0') {
         std::memcpy(pas1.data(), "    ", pas1.size());
@@ -223,16 +211,14 @@ int wrt_to_pager()
 
     print_at(35, 12, "System Date    ");
     pause_between_steps();
-    if (const int rc = verdict(12, datsty(pager_weekday(clock.weekday)), "  FAILED"); rc < 0)
-        return rc;
+    if (const int rc = verdict(12, datsty(pager_weekday(clock.weekday)), "  FAILED"); rc < 0) return rc;
 
     pause_between_steps();
     if (const int rc = datwt(); rc < 0) return rc;
     return 1;
 }
 
-int pager_rdwrt(int rdwrt)
-{
+int pager_rdwrt(int rdwrt) {
     pgm_info pinfo;
     init_pgm_info(&pinfo);
     char group_psw[5] = "";
@@ -267,8 +253,9 @@ int pager_rdwrt(int rdwrt)
         last_key = 0;  // a read never counts as aborted by the user
     }
 
-    print_at(17, 14, last_key == ESC ? "Pager Programming Aborted By User   "
-                                     : "Please Press Any Key to Continue    ");
+    print_at(17, 14,
+             last_key == ESC ? "Pager Programming Aborted By User   "
+                             : "Please Press Any Key to Continue    ");
     read_whole_key();
     restore_text_settings(&dialogue_settings);
     return rc;

@@ -18,9 +18,7 @@
 
 namespace {
 
-std::string golden() {
-    return ConfigTest::read_file(std::string(GOLDEN_DIR) + "/" + sample_file());
-}
+std::string golden() { return ConfigTest::read_file(std::string(GOLDEN_DIR) + "/" + sample_file()); }
 
 // Everything a load may change, as text, so a difference shows where it is:
 // the system data block as bytes (raw) or as the values the decoders read
@@ -49,7 +47,8 @@ std::string image_state(bool raw = true) {
     text("pas1", pas1.data(), 5);
     text("tlp1", reinterpret_cast<const char*>(tlp1.data()), 4);
     text("pagerpsw", pagerpsw.data(), 5);
-    for (const CodeText* c : {&soh_code, &inh_code, &hed_code, &stx_code, &can_code}) text("code", c->data(), 4);
+    for (const CodeText* c : {&soh_code, &inh_code, &hed_code, &stx_code, &can_code})
+        text("code", c->data(), 4);
     return s;
 }
 
@@ -71,7 +70,7 @@ TEST_F(ConfigFile, LoadIntoAFreshProgramReproducesTheConfiguration) {
     std::memcpy(version, "9.99", 5);
     EXPECT_EQ(load(golden()), 3);
     EXPECT_EQ(image_state(false), saved);
-    EXPECT_STREQ(version, "4.70");  // the first word of line 1
+    EXPECT_STREQ(version, "4.70");                             // the first word of line 1
     EXPECT_EQ(radrs5(), no_address + ((rom[0] & 0x70) >> 4));  // "0000000" is an empty slot
 }
 
@@ -218,10 +217,8 @@ TEST_F(ConfigFile, GarbageNeverBreaksTheReader) {
 TEST_F(ConfigFile, ValuesThatDoNotFitAreWrittenAsZeroAndRefused) {
     static int value = 0;
     const ConfigOption odd[] = {
-        {[] { return -1; }, nullptr, 1, 0},
-        {[] { return 10; }, nullptr, 1, 0},
-        {[] { return 7; }, nullptr, 1, 0},
-        {[] { return 100; }, nullptr, 2, 0},
+        {[] { return -1; }, nullptr, 1, 0},    {[] { return 10; }, nullptr, 1, 0},
+        {[] { return 7; }, nullptr, 1, 0},     {[] { return 100; }, nullptr, 2, 0},
         {[] { return value; }, nullptr, 2, 0},
     };
     ConfigFamily family = config_family();

@@ -64,6 +64,7 @@ public:
         }
         return false;
     }
+
 protected:
     // Files in the scratch directory (temporary files included).
     int entries() const {

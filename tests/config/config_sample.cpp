@@ -18,7 +18,7 @@ void start_program() {
     reset_pager_image();
     load_default_settings();
     pauid = config_family().defaults_models[0].id;  // the 512-baud model
-    pajid = 97;  // its encoding family (only wideedit reads it)
+    pajid = 97;                                     // its encoding family (only wideedit reads it)
     factory_defaults();
 }
 

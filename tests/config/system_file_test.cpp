@@ -78,7 +78,8 @@ TEST_F(SysFile, LongVersionIsCutToFiveAndTheRestSkipped) {
 }
 
 TEST_F(SysFile, ReadsTheFileOfTheCurrentDirectory) {
-    write_file("site.sys", "4.72\r\n" + supervisor_codes + "\r\n07000700070000070800070800070700070007001\r\n");
+    write_file("site.sys",
+               "4.72\r\n" + supervisor_codes + "\r\n07000700070000070800070800070700070007001\r\n");
     EXPECT_EQ(read_sys_file("site"), 1);
     EXPECT_TRUE(screen_has("Reading System Configuration File"));
     EXPECT_STREQ(version, "4.72");

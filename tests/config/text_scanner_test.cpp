@@ -26,8 +26,8 @@ TEST(TextScanner, WidthLimitedNumbersNeedNoSeparators) {
         {" 7 0\n\t8", 2, {7, 0, 8}},
         {"-12345", 3, {-12, 345}},
         {"+5", 3, {5}},
-        {"7x8", 2, {7}},            // a letter ends the reading
-        {"-x", 3, {}},              // a sign alone is no number
+        {"7x8", 2, {7}},  // a letter ends the reading
+        {"-x", 3, {}},    // a sign alone is no number
         {"", 2, {}},
         // An unlimited number keeps its low 16 bits.
         {"70000", 0, {0x1170}},

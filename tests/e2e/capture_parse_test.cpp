@@ -6,10 +6,9 @@
 namespace {
 
 TEST(CaptureParse, ColoursCarryAcrossCellsAndLinesUntilChanged) {
-    const std::string captured =
-        "\x1b[93m\x1b[44m\u2554\u2550\n"        // bright yellow on blue
-        "\u2551\x1b[37m\x1b[40mab\x1b[5mB\x1b[0m.\n"
-        "\x1b[38;5;200;48;2;1;2;3mx\x1b[39;49;1;7my\x1b[22;27mz\n";
+    const std::string captured = "\x1b[93m\x1b[44m\u2554\u2550\n"  // bright yellow on blue
+                                 "\u2551\x1b[37m\x1b[40mab\x1b[5mB\x1b[0m.\n"
+                                 "\x1b[38;5;200;48;2;1;2;3mx\x1b[39;49;1;7my\x1b[22;27mz\n";
     const e2e::Screen s = e2e::parse_capture(captured, 5, 4);
     struct Expected {
         int col, row;
@@ -47,7 +46,8 @@ TEST(CaptureParse, ColoursCarryAcrossCellsAndLinesUntilChanged) {
 }
 
 TEST(CaptureParse, OverlongLinesAndBrokenInputStayInsideTheScreen) {
-    const std::string captured = "abcdefgh\n\x1b[\xff\xfe\n\x1b[31" "\n\n\nextra rows\n";
+    const std::string captured = "abcdefgh\n\x1b[\xff\xfe\n\x1b[31"
+                                 "\n\n\nextra rows\n";
     const e2e::Screen s = e2e::parse_capture(captured, 4, 3);
     EXPECT_EQ(s.line(1), "abcd");
     EXPECT_EQ(s.at(5, 1).ch, U' ');  // outside: a blank

@@ -52,8 +52,7 @@ public:
     VirtualPager(const std::string& program, const std::string& dir,
                  const std::vector<std::string>& options = {})
         : cradle_(dir + "/cradle"), state_(dir + "/pager-state.json") {
-        std::vector<std::string> args = {program, "--quiet", "--fresh", "--link", cradle_,
-                                         "--state", state_};
+        std::vector<std::string> args = {program, "--quiet", "--fresh", "--link", cradle_, "--state", state_};
         args.insert(args.end(), options.begin(), options.end());
         const std::string log = dir + "/pagersim.log";
         pid_ = ::fork();
@@ -105,10 +104,12 @@ public:
     template <class Ready>
     nlohmann::json state_when(Ready ready) const {
         nlohmann::json j = state();
-        eventually([&] {
-            j = state();
-            return j.is_object() && ready(j);
-        }, std::chrono::seconds(5));
+        eventually(
+            [&] {
+                j = state();
+                return j.is_object() && ready(j);
+            },
+            std::chrono::seconds(5));
         return j;
     }
 

@@ -105,22 +105,26 @@ TEST_P(EditorPages, ChangedValuesSurviveLeavingThePage) {
 
     // Page 1: address 1 takes a new cap code.
     t.type("0000016");
-    ASSERT_TRUE(t.wait_until([](const e2e::Screen& s) { return s.line(5).find("0000016") != std::string::npos; }))
-        << t.dump();
+    ASSERT_TRUE(t.wait_until([](const e2e::Screen& s) {
+        return s.line(5).find("0000016") != std::string::npos;
+    })) << t.dump();
     ASSERT_TRUE(move(t, e2e::Key::PageUp, "E2 ")) << t.dump();
     // Page 2: the first data type moves on to the next one.
     const std::string data_type_before = t.line(6);
     t.press(e2e::Key::Space);
-    ASSERT_TRUE(t.wait_until([&](const e2e::Screen& s) { return s.line(6) != data_type_before; })) << t.dump();
+    ASSERT_TRUE(t.wait_until([&](const e2e::Screen& s) { return s.line(6) != data_type_before; }))
+        << t.dump();
     const std::string data_type_after = t.line(6);
     ASSERT_TRUE(move(t, e2e::Key::PageDown, "E1 ")) << t.dump();
-    EXPECT_TRUE(t.wait_until([](const e2e::Screen& s) { return s.line(5).find("0000016") != std::string::npos; }))
-        << t.dump();
+    EXPECT_TRUE(t.wait_until([](const e2e::Screen& s) {
+        return s.line(5).find("0000016") != std::string::npos;
+    })) << t.dump();
     ASSERT_TRUE(move(t, e2e::Key::PageUp, "E2 ")) << t.dump();
     EXPECT_TRUE(t.wait_until([&](const e2e::Screen& s) { return s.line(6) == data_type_after; })) << t.dump();
 
     // Page 7: a preset message.
-    for (const char* tag : {"E3 ", "E4 ", "E5 ", "E6 ", "E7 "}) ASSERT_TRUE(move(t, e2e::Key::PageUp, tag)) << t.dump();
+    for (const char* tag : {"E3 ", "E4 ", "E5 ", "E6 ", "E7 "})
+        ASSERT_TRUE(move(t, e2e::Key::PageUp, tag)) << t.dump();
     t.type("HELLO");
     t.press(e2e::Key::Enter);
     ASSERT_TRUE(move(t, e2e::Key::PageUp, "E8 ")) << t.dump();
@@ -132,7 +136,8 @@ TEST_P(EditorPages, ChangedValuesSurviveLeavingThePage) {
     t.press(e2e::Key::Esc);
     EXPECT_TRUE(t.wait_for_text("Quit without saving to pager?")) << t.dump();
     t.type("n");
-    EXPECT_TRUE(t.wait_until([](const e2e::Screen& s) { return !s.contains("Quit without saving"); })) << t.dump();
+    EXPECT_TRUE(t.wait_until([](const e2e::Screen& s) { return !s.contains("Quit without saving"); }))
+        << t.dump();
     EXPECT_TRUE(t.wait_for_text_at(3, 2, "E7 ")) << t.dump();
     EXPECT_TRUE(t.wait_for_text("HELLO")) << t.dump();
 }
@@ -157,11 +162,12 @@ TEST_P(EditorPages, QuittingReturnsToTheMenuProgramWithTheTerminalGivenBack) {
     EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, EditorPages,
-                         ::testing::Values(Program{WIDEEDIT_PATH, "100", "KESTRAN.EXE", "Vantoria 1200 Baud KM9-51R"},
-                                           Program{ALPHAEDIT_PATH, "101", "MORVISK.EXE", "Tirovan 1200 Baud KM9-50R"}),
-                         [](const ::testing::TestParamInfo<Program>& param) {
-                             return param.index == 0 ? std::string("wideedit") : std::string("alphaedit");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    BothPrograms, EditorPages,
+    ::testing::Values(Program{WIDEEDIT_PATH, "100", "KESTRAN.EXE", "Vantoria 1200 Baud KM9-51R"},
+                      Program{ALPHAEDIT_PATH, "101", "MORVISK.EXE", "Tirovan 1200 Baud KM9-50R"}),
+    [](const ::testing::TestParamInfo<Program>& param) {
+        return param.index == 0 ? std::string("wideedit") : std::string("alphaedit");
+    });
 
 }  // namespace

@@ -57,9 +57,8 @@ int write_all() {
 }
 
 int read_all() {
-    int (*const steps[])() = {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5, teird1, teird2,
-                              teird3,  teird4,  teird5,  teird6,  teird7,  teird8,  teird9,
-                              teird10, teird11, teird12};
+    int (*const steps[])() = {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5, teird1,  teird2,  teird3, teird4,
+                              teird5,  teird6,  teird7,  teird8,  teird9,  teird10, teird11, teird12};
     for (int (*step)() : steps)
         if (const int rc = step(); rc < 0) return rc;
     return 1;
@@ -202,8 +201,7 @@ TEST_F(LinkRoundTrip, TheRestOfAFailedAnswerDoesNotUpsetTheNextExchange) {
 }
 
 TEST_F(LinkRoundTrip, ASeedFileGivesThePagerItsMemory) {
-    const std::string seed =
-        ::testing::TempDir() + "link_seed_" + std::to_string(::getpid()) + ".json";
+    const std::string seed = ::testing::TempDir() + "link_seed_" + std::to_string(::getpid()) + ".json";
     {
         std::ofstream out(seed);
         out << R"({"pager": {"password": "SEED", "system_data": [7)";
@@ -234,8 +232,8 @@ TEST(PagersimCommandLine, HelpAndBadOptions) {
     };
     std::string out;
     EXPECT_EQ(run("--help", out), 0);
-    for (const char* option : {"--family", "--link", "--state", "--batch", "--line-speed",
-                               "--no-ack", "--drop-after", "--silent-after", "--extra-record"})
+    for (const char* option : {"--family", "--link", "--state", "--batch", "--line-speed", "--no-ack",
+                               "--drop-after", "--silent-after", "--extra-record"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
     EXPECT_EQ(run("--bogus", out), 2);
     EXPECT_EQ(run("--password TOOLONG", out), 2);

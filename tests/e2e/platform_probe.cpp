@@ -49,10 +49,10 @@ void draw_samples() {
     con::textattr(0x07);
     con::clrscr();
     for (int i = 0; i < 3; ++i) put_at(3 + i, 5, 176, 0x2F);  // light shade, white on green
-    put_at(7, 5, 219, 0x0C);   // full block, light red
-    put_at(9, 5, 249, 0x70);   // small dot, black on light grey
-    put_at(11, 5, 'B', 0x8E);  // blinking yellow
-    put_at(13, 5, 0, 0x47);    // cell 0: a blank on red
+    put_at(7, 5, 219, 0x0C);                                  // full block, light red
+    put_at(9, 5, 249, 0x70);                                  // small dot, black on light grey
+    put_at(11, 5, 'B', 0x8E);                                 // blinking yellow
+    put_at(13, 5, 0, 0x47);                                   // cell 0: a blank on red
     con::gotoxy(2, 10);
     con::cprintf("pid %ld", static_cast<long>(::getpid()));
 }

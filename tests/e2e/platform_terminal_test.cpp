@@ -23,9 +23,10 @@ e2e::Launch probe_launch() {
 // terminal settings afterwards are exactly those from before.
 e2e::Launch probe_in_shell() {
     e2e::Launch launch;
-    const std::string script = std::string("trap true INT; before=$(stty -g); '") + PLATFORM_PROBE_PATH +
-                               "'; s=$?; if [ \"$(stty -g)\" = \"$before\" ]; then t=same; else t=changed; fi; "
-                               "echo \"status=$s tty=$t\"; sleep 60";
+    const std::string script =
+        std::string("trap true INT; before=$(stty -g); '") + PLATFORM_PROBE_PATH +
+        "'; s=$?; if [ \"$(stty -g)\" = \"$before\" ]; then t=same; else t=changed; fi; "
+        "echo \"status=$s tty=$t\"; sleep 60";
     launch.argv = {"/bin/sh", "-c", script};
     return launch;
 }
@@ -48,15 +49,14 @@ TEST(PlatformTerminal, DrawsCodePage437PiecesInTheirCellsAndColours) {
     };
     // Terminal colours: yellow bright 11 on blue 4 is the frame.
     const Expected cells[] = {
-        {1, 1, U'\u2554', 11, 4, false},  {80, 1, U'\u2557', 11, 4, false},
-        {1, 25, U'\u255A', 11, 4, false}, {80, 25, U'\u255D', 11, 4, false},  // corner without scrolling
-        {40, 1, U'\u2550', 11, 4, false}, {1, 12, U'\u2551', 11, 4, false},
-        {1, 3, U'\u2560', 11, 4, false},  {80, 3, U'\u2563', 11, 4, false},
-        {3, 5, U'\u2591', 15, 2, false},  // light shade, white on green
-        {7, 5, U'\u2588', 9, 0, false},   // full block, light red
-        {9, 5, U'\u2219', 0, 7, false},   // small dot, black on light grey
-        {11, 5, U'B', 11, 0, true},       // blinking yellow
-        {13, 5, U' ', 7, 1, false},       // cell 0 is a blank (on red)
+        {1, 1, U'\u2554', 11, 4, false},   {80, 1, U'\u2557', 11, 4, false}, {1, 25, U'\u255A', 11, 4, false},
+        {80, 25, U'\u255D', 11, 4, false},  // corner without scrolling
+        {40, 1, U'\u2550', 11, 4, false},  {1, 12, U'\u2551', 11, 4, false}, {1, 3, U'\u2560', 11, 4, false},
+        {80, 3, U'\u2563', 11, 4, false},  {3, 5, U'\u2591', 15, 2, false},  // light shade, white on green
+        {7, 5, U'\u2588', 9, 0, false},                                      // full block, light red
+        {9, 5, U'\u2219', 0, 7, false},                                      // small dot, black on light grey
+        {11, 5, U'B', 11, 0, true},                                          // blinking yellow
+        {13, 5, U' ', 7, 1, false},                                          // cell 0 is a blank (on red)
     };
     for (const Expected& e : cells) {
         SCOPED_TRACE("cell " + std::to_string(e.col) + "," + std::to_string(e.row));
@@ -89,7 +89,7 @@ TEST(PlatformTerminal, EightColourTerminalShowsBrightColoursAsBold) {
             EXPECT_EQ(s.at(9, 5).bg, 7);
             EXPECT_FALSE(s.at(9, 5).bold);
         } else {
-            EXPECT_TRUE(s.at(1, 1).bold);  // no colours: brightness as bold
+            EXPECT_TRUE(s.at(1, 1).bold);     // no colours: brightness as bold
             EXPECT_TRUE(s.at(9, 5).reverse);  // a background as reverse video
         }
         EXPECT_TRUE(s.at(11, 5).blink);
@@ -104,10 +104,10 @@ TEST(PlatformTerminal, KeysArriveAsDosCodes) {
         const char* codes;
     };
     const Case cases[] = {
-        {Key::F1, "0 59"},    {Key::F2, "0 60"},     {Key::F4, "0 62"},   {Key::F10, "0 68"},
-        {Key::Home, "0 71"},  {Key::Up, "0 72"},     {Key::PageUp, "0 73"}, {Key::Left, "0 75"},
-        {Key::Right, "0 77"}, {Key::End, "0 79"},    {Key::Down, "0 80"}, {Key::PageDown, "0 81"},
-        {Key::Insert, "0 82"}, {Key::Delete, "0 83"}, {Key::Enter, "13"},  {Key::Backspace, "8"},
+        {Key::F1, "0 59"},     {Key::F2, "0 60"},     {Key::F4, "0 62"},     {Key::F10, "0 68"},
+        {Key::Home, "0 71"},   {Key::Up, "0 72"},     {Key::PageUp, "0 73"}, {Key::Left, "0 75"},
+        {Key::Right, "0 77"},  {Key::End, "0 79"},    {Key::Down, "0 80"},   {Key::PageDown, "0 81"},
+        {Key::Insert, "0 82"}, {Key::Delete, "0 83"}, {Key::Enter, "13"},    {Key::Backspace, "8"},
         {Key::Esc, "27"},
     };
     int n = 0;
@@ -158,15 +158,13 @@ TEST(PlatformTerminal, TooSmallTerminalShowsNoticeUntilLargeEnough) {
 TEST(PlatformTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
     struct Case {
         const char* name;
-        int signal;        // 0: Ctrl-C typed
-        bool in_delay;     // while sleeping in a delay rather than waiting for a key
+        int signal;     // 0: Ctrl-C typed
+        bool in_delay;  // while sleeping in a delay rather than waiting for a key
         int status;
     };
     const Case cases[] = {
-        {"SIGTERM at the key wait", SIGTERM, false, 143},
-        {"SIGTERM in a delay", SIGTERM, true, 143},
-        {"SIGHUP at the key wait", SIGHUP, false, 129},
-        {"SIGQUIT at the key wait", SIGQUIT, false, 131},
+        {"SIGTERM at the key wait", SIGTERM, false, 143}, {"SIGTERM in a delay", SIGTERM, true, 143},
+        {"SIGHUP at the key wait", SIGHUP, false, 129},   {"SIGQUIT at the key wait", SIGQUIT, false, 131},
         {"Ctrl-C at the key wait", 0, false, 130},
     };
     for (const Case& c : cases) {

@@ -46,8 +46,8 @@ int child_of(int parent) {
         const std::size_t close = line.rfind(')');
         char state = 0;
         int ppid = 0;
-        if (close != std::string::npos && std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
-            ppid == parent)
+        if (close != std::string::npos &&
+            std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
             return std::atoi(name.c_str());
     }
     return 0;
@@ -90,9 +90,9 @@ protected:
         if (term_->screen().contains("Press Return to Continue")) term_->press(e2e::Key::Enter);
     }
     void start_with_pager(bool line_speed) {
-        pager_ = std::make_unique<e2e::VirtualPager>(
-            PAGERSIM_PATH, dir_.path(),
-            line_speed ? std::vector<std::string>{"--line-speed"} : std::vector<std::string>{});
+        pager_ = std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dir_.path(),
+                                                     line_speed ? std::vector<std::string>{"--line-speed"}
+                                                                : std::vector<std::string>{});
         ASSERT_TRUE(pager_->ready()) << "pagersim did not put its cradle in place";
         start({"--port", pager_->cradle(), "--trace", trace_path(), "0", "97"});
     }
@@ -132,7 +132,8 @@ protected:
     }
     static long received_line_ends(const std::string& trace_part) {
         long n = 0;
-        for (std::size_t at = trace_part.find("<- 0D"); at != std::string::npos; at = trace_part.find("<- 0D", at + 1))
+        for (std::size_t at = trace_part.find("<- 0D"); at != std::string::npos;
+             at = trace_part.find("<- 0D", at + 1))
             ++n;
         return n;
     }
@@ -196,7 +197,8 @@ TEST_P(SignalsE2E, WhileReadingThePager) {
     start_with_pager(true);
     open_pager_dialogue(e2e::Key::F3);
     // The message memory comes in at line speed: twelve records.
-    ASSERT_TRUE(eventually([this] { return received_line_ends(trace_after("read message memory")) >= 2; }, 30s))
+    ASSERT_TRUE(
+        eventually([this] { return received_line_ends(trace_after("read message memory")) >= 2; }, 30s))
         << term_->dump();
     interrupt();
     expect_clean_end();
@@ -287,7 +289,8 @@ protected:
         ASSERT_GT(editor_pid(), 0) << "no editor process";
         term_->hang_up();
         const fs::path status = fs::path(dir_.path()) / "editor-status";
-        ASSERT_TRUE(eventually([&] { return !read_file(status).empty(); }, timeout)) << "the editor did not end";
+        ASSERT_TRUE(eventually([&] { return !read_file(status).empty(); }, timeout))
+            << "the editor did not end";
         EXPECT_EQ(std::atoi(read_file(status).c_str()), 128 + SIGHUP);
     }
 };
@@ -308,7 +311,8 @@ TEST_P(TerminalClosedE2E, WhileProgrammingThePager) {
     term_->type("y");
     ASSERT_TRUE(term_->wait_for_text("Any Key-Program Pager 1")) << term_->dump();
     term_->press(e2e::Key::Enter);
-    ASSERT_TRUE(eventually([this] { return !trace_after("write system data").empty(); }, 60s)) << term_->dump();
+    ASSERT_TRUE(eventually([this] { return !trace_after("write system data").empty(); }, 60s))
+        << term_->dump();
     close_terminal_and_expect_end(60s);
     EXPECT_TRUE(pager_->running());
 }

@@ -52,8 +52,8 @@ std::vector<char*> c_strings(std::vector<std::string>& strings) {
 
 // Runs argv (argv[0] a path, or a name looked up on PATH), stdin from
 // stdin_path, and collects stdout and stderr. Bounded by `timeout`.
-RunResult run_process(std::vector<std::string> argv, std::vector<std::string> env, const std::string& stdin_path,
-                      std::chrono::milliseconds timeout) {
+RunResult run_process(std::vector<std::string> argv, std::vector<std::string> env,
+                      const std::string& stdin_path, std::chrono::milliseconds timeout) {
     RunResult result;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -76,7 +76,8 @@ RunResult run_process(std::vector<std::string> argv, std::vector<std::string> en
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     bool timed_out = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timed_out = true;
             break;
@@ -94,8 +95,7 @@ RunResult run_process(std::vector<std::string> argv, std::vector<std::string> en
     ::close(fds[0]);
     if (timed_out) ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     result.status = timed_out ? -1 : decode_wait_status(status);
     return result;
 }
@@ -113,9 +113,7 @@ bool terminfo_exists(const std::string& name) {
     return false;
 }
 
-std::string terminal_type() {
-    return terminfo_exists("tmux-256color") ? "tmux-256color" : "screen-256color";
-}
+std::string terminal_type() { return terminfo_exists("tmux-256color") ? "tmux-256color" : "screen-256color"; }
 
 std::string shell_quote(const std::string& s) {
     std::string out = "'";
@@ -414,15 +412,23 @@ TmuxTerminal::TmuxTerminal(const Launch& launch) : columns_(launch.columns), row
                              "set -g escape-time 0\n"
                              "set -g history-limit 0\n"
                              "set -g exit-empty on\n"
-                             "set -g default-terminal " << terminal_type() << "\n"
+                             "set -g default-terminal "
+                          << terminal_type()
+                          << "\n"
                              "set -g default-shell /bin/sh\n"
                              "setw -g remain-on-exit on\n"
                              "set -gq remain-on-exit-format ''\n";
     status_file_ = temp_dir_ + "/exit-status";
     const std::string command = pane_command(launch, home, status_file_);
-    std::vector<std::string> argv = {tmux_program(), "-u", "-S", socket_, "-f", config, "new-session", "-d",
-                                     "-s", session, "-x", std::to_string(columns_), "-y", std::to_string(rows_),
-                                     "-c", work_dir_, command};
+    std::vector<std::string> argv = {tmux_program(), "-u",
+                                     "-S",           socket_,
+                                     "-f",           config,
+                                     "new-session",  "-d",
+                                     "-s",           session,
+                                     "-x",           std::to_string(columns_),
+                                     "-y",           std::to_string(rows_),
+                                     "-c",           work_dir_,
+                                     command};
     const RunResult r = run_process(argv, environment_for_tmux(), "/dev/null", default_timeout);
     if (r.status != 0) {
         std::filesystem::remove_all(temp_dir_);
@@ -444,7 +450,8 @@ std::vector<std::string> TmuxTerminal::tmux_args(std::initializer_list<std::stri
 
 std::string TmuxTerminal::tmux(std::initializer_list<std::string> args, bool must_succeed) {
     const RunResult r = run_process(tmux_args(args), environment_for_tmux(), "/dev/null", default_timeout);
-    if (must_succeed && r.status != 0) throw std::runtime_error("tmux " + *args.begin() + " failed: " + r.output);
+    if (must_succeed && r.status != 0)
+        throw std::runtime_error("tmux " + *args.begin() + " failed: " + r.output);
     return r.output;
 }
 
@@ -470,7 +477,8 @@ Screen TmuxTerminal::screen() {
     return parse_capture(captured, columns_, rows_);
 }
 
-bool TmuxTerminal::wait_until(const std::function<bool(const Screen&)>& ready, std::chrono::milliseconds timeout) {
+bool TmuxTerminal::wait_until(const std::function<bool(const Screen&)>& ready,
+                              std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         if (ready(screen())) return true;
@@ -483,7 +491,8 @@ bool TmuxTerminal::wait_for_text(std::string_view text, std::chrono::millisecond
     return wait_until([text](const Screen& s) { return s.contains(text); }, timeout);
 }
 
-bool TmuxTerminal::wait_for_text_at(int col, int row, std::string_view text, std::chrono::milliseconds timeout) {
+bool TmuxTerminal::wait_for_text_at(int col, int row, std::string_view text,
+                                    std::chrono::milliseconds timeout) {
     // The text's length in cells is its number of characters.
     int length = 0;
     for (const char c : text)

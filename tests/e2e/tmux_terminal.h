@@ -61,9 +61,31 @@ struct Launch {
 
 // Keys as a terminal user presses them.
 enum class Key {
-    Enter, Esc, Tab, Backspace, Space,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+    Enter,
+    Esc,
+    Tab,
+    Backspace,
+    Space,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
     CtrlC,
 };
 
@@ -89,7 +111,7 @@ struct Screen {
     std::vector<Cell> cells;  // row by row
 
     const Cell& at(int col, int row) const;  // a blank default cell when outside
-    std::string line(int row) const;          // the row as UTF-8, padded to the width
+    std::string line(int row) const;         // the row as UTF-8, padded to the width
     std::string text(int col, int row, int length) const;
     bool contains(std::string_view text) const;
     std::string dump() const;  // all rows, numbered, for failure messages
@@ -108,12 +130,12 @@ public:
     TmuxTerminal& operator=(const TmuxTerminal&) = delete;
 
     // --- input
-    void type(std::string_view text);       // literal characters
+    void type(std::string_view text);  // literal characters
     void press(Key key, int times = 1);
     void press_tmux_key(const std::string& name);  // any tmux key name ("M-x", "S-F1")
 
     // --- output
-    Screen screen();                       // a fresh capture
+    Screen screen();  // a fresh capture
     std::string line(int row) { return screen().line(row); }
     Cell cell(int col, int row) { return screen().at(col, row); }
     std::string dump() { return screen().dump(); }
@@ -129,7 +151,7 @@ public:
     // Exit status once exited: the status, or 128 + signal when a signal ended it.
     std::optional<int> exit_status();
     bool wait_for_exit(std::chrono::milliseconds timeout = default_timeout);
-    int pid();                 // the program's process id (0 when unknown)
+    int pid();                  // the program's process id (0 when unknown)
     void send_signal(int sig);  // to the program
 
     // Closes the terminal under the program, as closing its window does
@@ -137,7 +159,7 @@ public:
     // wait_for_exit() may be used.
     void hang_up();
 
-    bool bell_rang();  // has the program rung the terminal's bell?
+    bool bell_rang();                    // has the program rung the terminal's bell?
     void resize(int columns, int rows);  // the pane's new size
     const std::string& work_dir() const { return work_dir_; }
 
@@ -162,7 +184,8 @@ struct RunResult {
     int status = -1;
     std::string output;
 };
-RunResult run_without_terminal(const std::vector<std::string>& argv, const std::string& stdin_path = "/dev/null",
+RunResult run_without_terminal(const std::vector<std::string>& argv,
+                               const std::string& stdin_path = "/dev/null",
                                std::chrono::milliseconds timeout = default_timeout);
 
 }  // namespace e2e

@@ -33,8 +33,7 @@ namespace fs = std::filesystem;
 constexpr auto programming_time = 45s;
 
 // The state after a completed programming (the clock record is written last).
-json programmed_state(const e2e::VirtualPager& pager)
-{
+json programmed_state(const e2e::VirtualPager& pager) {
     return pager.state_when([](const json& j) {
         if (!j.contains("pager") || !j.at("pager").contains("clock")) return false;
         const json& clock = j.at("pager").at("clock");
@@ -42,16 +41,14 @@ json programmed_state(const e2e::VirtualPager& pager)
     });
 }
 
-std::vector<int> bytes(const json& j)
-{
+std::vector<int> bytes(const json& j) {
     std::vector<int> out;
     if (j.is_array())
         for (const json& b : j) out.push_back(b.get<int>());
     return out;
 }
 
-std::vector<int> text_bytes(const std::string& text)
-{
+std::vector<int> text_bytes(const std::string& text) {
     std::vector<int> out;
     for (unsigned char c : text) out.push_back(c);
     return out;
@@ -59,17 +56,14 @@ std::vector<int> text_bytes(const std::string& text)
 
 // Cap code of address 1 as the pager holds it: the codeword in entries 28 to
 // 31 and the frame in the low nibble of entry 0.
-std::uint32_t address1(const std::vector<int>& system)
-{
-    const std::uint32_t c = (static_cast<std::uint32_t>(system[28]) << 24) |
-                            (static_cast<std::uint32_t>(system[29]) << 16) |
-                            (static_cast<std::uint32_t>(system[30]) << 8) |
-                            static_cast<std::uint32_t>(system[31]);
+std::uint32_t address1(const std::vector<int>& system) {
+    const std::uint32_t c =
+        (static_cast<std::uint32_t>(system[28]) << 24) | (static_cast<std::uint32_t>(system[29]) << 16) |
+        (static_cast<std::uint32_t>(system[30]) << 8) | static_cast<std::uint32_t>(system[31]);
     return ((c >> 10) & 0xFFFFFFF8u) + (static_cast<std::uint32_t>(system[0]) & 0x0F);
 }
 
-int sum_of(const std::vector<int>& v)
-{
+int sum_of(const std::vector<int>& v) {
     int s = 0;
     for (int b : v) s += b;
     return s;
@@ -88,16 +82,14 @@ class WorkflowE2E : public ::testing::Test {
 protected:
     // Starts the virtual pager with `options` and the editor in pager mode.
     void start(const Editor& editor, const std::vector<std::string>& options = {},
-               const std::string& port = "")
-    {
+               const std::string& port = "") {
         ASSERT_FALSE(dir.path().empty());
         std::vector<std::string> all = {"--family", editor.family, "--model", editor.pager_model};
         all.insert(all.end(), options.begin(), options.end());
         pager = std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dir.path(), all);
         ASSERT_TRUE(pager->ready()) << "pagersim did not put its cradle in place";
         e2e::Launch launch;
-        launch.argv = {editor.path, "--port", port.empty() ? pager->cradle() : port, "0",
-                       editor.model};
+        launch.argv = {editor.path, "--port", port.empty() ? pager->cradle() : port, "0", editor.model};
         launch.working_dir = dir.path();
         term = std::make_unique<e2e::TmuxTerminal>(launch);
         // Without a settings file the editor says so first; then the defaults notice.
@@ -111,8 +103,7 @@ protected:
     // The dialogue's window starts at screen column 9, row 6.
     std::string window_text(int x, int y, int len) { return term->screen().text(8 + x, 5 + y, len); }
 
-    void open_dialogue(e2e::Key key)
-    {
+    void open_dialogue(e2e::Key key) {
         term->press(key);
         ASSERT_TRUE(term->wait_for_text("Continue with Read/Write??")) << term->dump();
         term->type("y");
@@ -123,8 +114,7 @@ protected:
     // Number of pagers, the step (when asked), the group password twice, the
     // marks, and "Y".
     void batch_setup(const std::string& pagers, const std::string& step, const std::string& marks,
-                     const std::string& group = "")
-    {
+                     const std::string& group = "") {
         ASSERT_TRUE(term->wait_for_text("Number of Pagers? -")) << term->dump();
         term->type(pagers);
         term->press(e2e::Key::Enter);
@@ -140,8 +130,7 @@ protected:
         term->type("Y");
     }
 
-    void program_pager(int n)
-    {
+    void program_pager(int n) {
         const std::string prompt = "Any Key-Program Pager " + std::to_string(n) + " <ESC-Abort>";
         ASSERT_TRUE(term->wait_for_text(prompt, programming_time)) << term->dump();
         term->press(e2e::Key::Space);
@@ -150,8 +139,7 @@ protected:
     // Three pagers of a batch against a pager that is replaced after each one;
     // `addresses` are the addresses 1 the three pagers must have.
     void run_batch_of_three(const Editor& editor, const char* step, const char* mark,
-                            const std::array<std::uint32_t, 3>& addresses)
-    {
+                            const std::array<std::uint32_t, 3>& addresses) {
         term.reset();
         pager.reset();
         start(editor, {"--batch"});
@@ -168,14 +156,12 @@ protected:
             EXPECT_EQ(address1(bytes(done[k]["system_data"])), addresses[k]) << "pager " << k + 1;
     }
 
-    void wait_for_closing_line()
-    {
+    void wait_for_closing_line() {
         ASSERT_TRUE(term->wait_for_text("Please Press Any Key to Continue", programming_time))
             << term->dump();
     }
 
-    void close_dialogue()
-    {
+    void close_dialogue() {
         term->press(e2e::Key::Enter);
         ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) {
             return !s.contains("Please Press Any Key to Continue");
@@ -183,8 +169,7 @@ protected:
     }
 
     // F4 for one pager, no step, no group password: every step passes.
-    void program_one_pager()
-    {
+    void program_one_pager() {
         open_dialogue(e2e::Key::F4);
         batch_setup("1", "", "");
         program_pager(1);
@@ -201,8 +186,7 @@ protected:
     std::unique_ptr<e2e::TmuxTerminal> term;
 };
 
-TEST_F(WorkflowE2E, ProgramsOnePagerByteForByte)
-{
+TEST_F(WorkflowE2E, ProgramsOnePagerByteForByte) {
     start(wide);
     program_one_pager();
 
@@ -226,8 +210,7 @@ TEST_F(WorkflowE2E, ProgramsOnePagerByteForByte)
     EXPECT_LE(clock[2] & 0x0F, 9);
 }
 
-TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged)
-{
+TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged) {
     // A pager of its own: address 1 = 1234567 and messages of its own.
     std::array<int, 56> system = {0xB7, 0x62, 0x60, 0xCD, 0x65, 0x63, 0x3E, 0xC1, 0xF1, 0x00, 0x5A,
                                   0x02, 0x68, 0x68, 0x51, 0x02, 0x11, 0x00, 0xF0, 0x00, 0x00, 0x00,
@@ -256,8 +239,7 @@ TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged)
 
         open_dialogue(e2e::Key::F3);
         wait_for_closing_line();
-        EXPECT_EQ(window_text(10, 7, 46), "Entering Pager Command mode....     Successful")
-            << term->dump();
+        EXPECT_EQ(window_text(10, 7, 46), "Entering Pager Command mode....     Successful") << term->dump();
         EXPECT_EQ(window_text(36, 9, 20), "          Successful") << term->dump();
         EXPECT_EQ(window_text(10, 10, 33), "Reading Pre-Programmed Message 12") << term->dump();
         EXPECT_EQ(window_text(46, 10, 10), "Successful") << term->dump();
@@ -284,8 +266,7 @@ TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged)
     }
 }
 
-TEST_F(WorkflowE2E, BatchOfThreeGivesEachPagerItsAddress)
-{
+TEST_F(WorkflowE2E, BatchOfThreeGivesEachPagerItsAddress) {
     struct Case {
         const Editor* editor;
         const char* step;
@@ -298,13 +279,9 @@ TEST_F(WorkflowE2E, BatchOfThreeGivesEachPagerItsAddress)
     }
 }
 
-TEST_F(WorkflowE2E, AlphaeditBatchOfThree)
-{
-    run_batch_of_three(alpha, "8", "Y", {8, 16, 24});
-}
+TEST_F(WorkflowE2E, AlphaeditBatchOfThree) { run_batch_of_three(alpha, "8", "Y", {8, 16, 24}); }
 
-TEST_F(WorkflowE2E, LockedPagerAnsweredWithTheRightAndTheWrongPassword)
-{
+TEST_F(WorkflowE2E, LockedPagerAnsweredWithTheRightAndTheWrongPassword) {
     for (const Editor* editor : {&wide, &alpha}) {
         SCOPED_TRACE(editor->family);
         term.reset();
@@ -313,8 +290,7 @@ TEST_F(WorkflowE2E, LockedPagerAnsweredWithTheRightAndTheWrongPassword)
     }
 }
 
-void WorkflowE2E::answer_locked_pager(const Editor& editor)
-{
+void WorkflowE2E::answer_locked_pager(const Editor& editor) {
     start(editor, {"--password", "AB12"});
     open_dialogue(e2e::Key::F3);
     ASSERT_TRUE(term->wait_for_text("ENTER CURRENT PAGER PASSWORD:")) << term->dump();
@@ -337,8 +313,7 @@ void WorkflowE2E::answer_locked_pager(const Editor& editor)
     EXPECT_EQ(state["pager"]["wrong_password_attempts"], 1);
 }
 
-TEST_F(WorkflowE2E, PagerLockedWithTheGroupPassword)
-{
+TEST_F(WorkflowE2E, PagerLockedWithTheGroupPassword) {
     start(wide, {"--password", "GRP1"});
     open_dialogue(e2e::Key::F4);
     batch_setup("1", "", "", "grp1");
@@ -356,8 +331,7 @@ TEST_F(WorkflowE2E, PagerLockedWithTheGroupPassword)
     close_dialogue();
 }
 
-TEST_F(WorkflowE2E, NewWritePasswordIsWrittenWithB)
-{
+TEST_F(WorkflowE2E, NewWritePasswordIsWrittenWithB) {
     start(wide);
     // Page 15 (the previous page of page 1): change the write password.
     term->press(e2e::Key::PageDown);
@@ -381,8 +355,7 @@ TEST_F(WorkflowE2E, NewWritePasswordIsWrittenWithB)
     EXPECT_EQ(bytes(programmed_state(*pager)["pager"]["password"]), text_bytes("WX9Z"));
 }
 
-TEST_F(WorkflowE2E, ReadFaultsEndInTheirBoxes)
-{
+TEST_F(WorkflowE2E, ReadFaultsEndInTheirBoxes) {
     struct Case {
         std::vector<std::string> options;
         const char* box;
@@ -415,8 +388,7 @@ TEST_F(WorkflowE2E, ReadFaultsEndInTheirBoxes)
     }
 }
 
-TEST_F(WorkflowE2E, NoCradleOnThePort)
-{
+TEST_F(WorkflowE2E, NoCradleOnThePort) {
     start(wide, {}, dir.path() + "/no-such-device");
     term->press(e2e::Key::F3);
     ASSERT_TRUE(term->wait_for_text("Continue with Read/Write??")) << term->dump();
@@ -427,8 +399,7 @@ TEST_F(WorkflowE2E, NoCradleOnThePort)
         << term->dump();
 }
 
-TEST_F(WorkflowE2E, SilentPagerGivesWayToEscape)
-{
+TEST_F(WorkflowE2E, SilentPagerGivesWayToEscape) {
     start(wide, {"--silent-stx", "1000000"});
     open_dialogue(e2e::Key::F4);
     batch_setup("1", "", "");
@@ -439,8 +410,7 @@ TEST_F(WorkflowE2E, SilentPagerGivesWayToEscape)
     close_dialogue();
 }
 
-TEST_F(WorkflowE2E, WriteFaultShowsTheFailingStepAndTheBatchGoesOn)
-{
+TEST_F(WorkflowE2E, WriteFaultShowsTheFailingStepAndTheBatchGoesOn) {
     start(wide, {"--no-ack", "G"});
     open_dialogue(e2e::Key::F4);
     batch_setup("1", "", "");
@@ -451,8 +421,7 @@ TEST_F(WorkflowE2E, WriteFaultShowsTheFailingStepAndTheBatchGoesOn)
     close_dialogue();
 }
 
-TEST_F(WorkflowE2E, AlphaeditProgramsItsPager)
-{
+TEST_F(WorkflowE2E, AlphaeditProgramsItsPager) {
     start(alpha);
     program_one_pager();
     const std::vector<int> system = bytes(programmed_state(*pager)["pager"]["system_data"]);

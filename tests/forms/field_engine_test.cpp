@@ -96,8 +96,8 @@ TEST_F(FieldEngineTest, RefusedKeysRingTheBellAndStoreNothing) {
 }
 
 TEST_F(FieldEngineTest, NavigationAndFunctionKeysEndAFieldExceptForNameEntry) {
-    for (const int scan : {kbd::F2, kbd::F3, kbd::F4, kbd::UP, kbd::PGUP, kbd::LEFT, kbd::RIGHT,
-                           kbd::DOWN, kbd::PGDN}) {
+    for (const int scan :
+         {kbd::F2, kbd::F3, kbd::F4, kbd::UP, kbd::PGUP, kbd::LEFT, kbd::RIGHT, kbd::DOWN, kbd::PGDN}) {
         keys.clear();
         keys.ext(scan);
         EXPECT_EQ(do_field(3, 10, 2, input, ENTRY_PRINTABLE, 0), scan);
@@ -129,11 +129,10 @@ struct KindCase {
 
 TEST_F(FieldEngineTest, EntryKindsAcceptTheirCharacters) {
     const KindCase cases[] = {
-        {1, '0', true},  {1, '9', true},  {1, 'a', false}, {1, ' ', false},
-        {2, ' ', true},  {2, '~', true},  {2, '<', true},  {2, 127, false}, {2, 200, false},
-        {3, '.', true},  {3, ' ', true},  {3, 'Z', true},  {3, '-', false}, {3, '/', false},
-        {4, 'z', true},  {4, '5', true},  {4, ' ', false}, {4, '.', false},
-        {0, '1', false}, {5, 'a', false},
+        {1, '0', true}, {1, '9', true},  {1, 'a', false}, {1, ' ', false}, {2, ' ', true},
+        {2, '~', true}, {2, '<', true},  {2, 127, false}, {2, 200, false}, {3, '.', true},
+        {3, ' ', true}, {3, 'Z', true},  {3, '-', false}, {3, '/', false}, {4, 'z', true},
+        {4, '5', true}, {4, ' ', false}, {4, '.', false}, {0, '1', false}, {5, 'a', false},
     };
     for (const KindCase& c : cases)
         EXPECT_EQ(entry_comp(c.kind, c.ch), c.accepted ? 1 : -1) << c.kind << " " << c.ch;
@@ -212,16 +211,16 @@ struct MoveCase {
 TEST_F(FieldEngineTest, FieldNavigationRules) {
     const int filled = field_filled('7');
     const MoveCase cases[] = {
-        {2, kbd::ENTER, 5, 3, kbd::ENTER, false},  {5, kbd::ENTER, 5, 5, kbd::PGUP, false},
-        {4, kbd::RIGHT, 5, 5, kbd::RIGHT, false},  {5, kbd::RIGHT, 5, 5, kbd::PGUP, false},
-        {1, kbd::DOWN, 5, 3, kbd::DOWN, false},    {5, kbd::DOWN, 5, 5, kbd::PGUP, false},
-        {4, kbd::DOWN, 5, 4, kbd::DOWN, true},     {0, kbd::LEFT, 5, 0, kbd::PGDN, false},
-        {3, kbd::LEFT, 5, 2, kbd::LEFT, false},    {0, kbd::UP, 5, 0, kbd::PGDN, false},
-        {3, kbd::UP, 5, 1, kbd::UP, false},        {1, kbd::UP, 5, 1, kbd::UP, true},
-        {2, kbd::ESC, 5, 2, kbd::ESC, false},      {2, kbd::F2, 5, 2, kbd::F2, false},
-        {2, kbd::F3, 5, 2, kbd::F3, false},        {2, kbd::F4, 5, 2, kbd::F4, false},
-        {2, kbd::PGUP, 5, 2, kbd::PGUP, false},    {2, kbd::PGDN, 5, 2, kbd::PGDN, false},
-        {2, filled, 5, 3, filled, false},          {5, filled, 5, 5, filled, false},
+        {2, kbd::ENTER, 5, 3, kbd::ENTER, false}, {5, kbd::ENTER, 5, 5, kbd::PGUP, false},
+        {4, kbd::RIGHT, 5, 5, kbd::RIGHT, false}, {5, kbd::RIGHT, 5, 5, kbd::PGUP, false},
+        {1, kbd::DOWN, 5, 3, kbd::DOWN, false},   {5, kbd::DOWN, 5, 5, kbd::PGUP, false},
+        {4, kbd::DOWN, 5, 4, kbd::DOWN, true},    {0, kbd::LEFT, 5, 0, kbd::PGDN, false},
+        {3, kbd::LEFT, 5, 2, kbd::LEFT, false},   {0, kbd::UP, 5, 0, kbd::PGDN, false},
+        {3, kbd::UP, 5, 1, kbd::UP, false},       {1, kbd::UP, 5, 1, kbd::UP, true},
+        {2, kbd::ESC, 5, 2, kbd::ESC, false},     {2, kbd::F2, 5, 2, kbd::F2, false},
+        {2, kbd::F3, 5, 2, kbd::F3, false},       {2, kbd::F4, 5, 2, kbd::F4, false},
+        {2, kbd::PGUP, 5, 2, kbd::PGUP, false},   {2, kbd::PGDN, 5, 2, kbd::PGDN, false},
+        {2, filled, 5, 3, filled, false},         {5, filled, 5, 5, filled, false},
         {0, kbd::DOWN, 0, 0, kbd::PGUP, false},
     };
     for (const MoveCase& c : cases) {

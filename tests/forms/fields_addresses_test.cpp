@@ -9,8 +9,11 @@ using Addresses = FieldsTest;
 constexpr int SPACE = ' ';
 
 TEST_F(Addresses, ReservedCodesAreRefusedAndTheFieldStays) {
-    keys.key(kbd::ENTER).type("2018540").key(kbd::ENTER)  // error 19, then its key
-        .type("2018544").key(kbd::ESC);
+    keys.key(kbd::ENTER)
+        .type("2018540")
+        .key(kbd::ENTER)  // error 19, then its key
+        .type("2018544")
+        .key(kbd::ESC);
     EXPECT_EQ(run(1), kbd::ESC);
     EXPECT_TRUE(ever_shown("RESERVED CAP CODES SELECTED !"));
     EXPECT_EQ(radrs2(), 2018544u);
@@ -19,8 +22,10 @@ TEST_F(Addresses, ReservedCodesAreRefusedAndTheFieldStays) {
 
 TEST_F(Addresses, AddressOneMustBeSetButMayBeLeftAsItIs) {
     adrs1(8);
-    keys.type("0").key(kbd::ENTER).key(kbd::ENTER)  // error 0, then its key
-        .key(kbd::ENTER)                              // empty entry: kept
+    keys.type("0")
+        .key(kbd::ENTER)
+        .key(kbd::ENTER)  // error 0, then its key
+        .key(kbd::ENTER)  // empty entry: kept
         .key(kbd::ESC);
     EXPECT_EQ(run(1), kbd::ESC);
     EXPECT_TRUE(ever_shown("Must Enter a Valid Address for Address 1"));
@@ -31,9 +36,15 @@ TEST_F(Addresses, AddressOneMustBeSetButMayBeLeftAsItIs) {
 
 TEST_F(Addresses, ARefusedAddressKeepsTheFieldUntilEscF2OrF3) {
     adrs2(16);
-    keys.key(kbd::ENTER).type("5").ext(kbd::F4).key(kbd::ENTER)  // error 1, then its key
-        .type("3000000").key(kbd::ENTER).key(kbd::ENTER)          // error 1 again
-        .type("7").ext(kbd::F2);                                  // refused, but F2 leaves
+    keys.key(kbd::ENTER)
+        .type("5")
+        .ext(kbd::F4)
+        .key(kbd::ENTER)  // error 1, then its key
+        .type("3000000")
+        .key(kbd::ENTER)
+        .key(kbd::ENTER)  // error 1 again
+        .type("7")
+        .ext(kbd::F2);  // refused, but F2 leaves
     EXPECT_EQ(run(1), kbd::F2);
     EXPECT_TRUE(ever_shown("Number out of range or not a multiple of eight"));
     EXPECT_EQ(radrs2(), 16u);
@@ -53,8 +64,7 @@ TEST_F(Addresses, SevenDigitsMoveOnAndShowWithLeadingZeros) {
 TEST_F(Addresses, ZeroClearsAnAddressAndItsSubaddressThenDoesNothing) {
     adrs1(8);
     adrs3(16, 1);
-    keys.key(kbd::ENTER).key(kbd::ENTER).type("0").key(kbd::ENTER)
-        .key(SPACE).key(kbd::ENTER).key(kbd::ESC);
+    keys.key(kbd::ENTER).key(kbd::ENTER).type("0").key(kbd::ENTER).key(SPACE).key(kbd::ENTER).key(kbd::ESC);
     EXPECT_EQ(run(1), kbd::ESC);
     EXPECT_GE(radrs3(), no_address);
     EXPECT_EQ(form_text(22, 4, 7), "-------");
@@ -63,8 +73,12 @@ TEST_F(Addresses, ZeroClearsAnAddressAndItsSubaddressThenDoesNothing) {
 TEST_F(Addresses, SubaddressIsStoredWithItsAddressWhateverKeyEndsIt) {
     adrs1(8);
     adrs3(16, 0);
-    keys.key(kbd::ENTER).key(kbd::ENTER).key(kbd::ENTER)  // to the subaddress of address 3
-        .key(SPACE).key(SPACE).key(kbd::ESC);
+    keys.key(kbd::ENTER)
+        .key(kbd::ENTER)
+        .key(kbd::ENTER)  // to the subaddress of address 3
+        .key(SPACE)
+        .key(SPACE)
+        .key(kbd::ESC);
     EXPECT_EQ(run(1), kbd::ESC);
     EXPECT_EQ(rma3(), subaddress_code(2));
     EXPECT_EQ(radrs3(), 16u);

@@ -19,8 +19,10 @@ protected:
     }
     // The label cells of dependent field f (2..7) hold text.
     static bool label_drawn(int f) {
-        struct Span { int x, y, len; };
-        static const Span spans[] = {{2, 5, 22}, {40, 5, 24}, {2, 8, 22},
+        struct Span {
+            int x, y, len;
+        };
+        static const Span spans[] = {{2, 5, 22},  {40, 5, 24}, {2, 8, 22},
                                      {40, 8, 24}, {2, 10, 22}, {40, 11, 20}};
         const Span& sp = spans[f - 2];
         return form_text(sp.x, sp.y, sp.len) != std::string(static_cast<std::size_t>(sp.len), ' ');
@@ -35,12 +37,8 @@ TEST_F(AlertPage, OptionsDecideTheDependentFields) {
         std::vector<int> shown;
     };
     const Case cases[] = {
-        {1, 1, {2, 3, 7}},
-        {2, 2, {6, 7}},
-        {3, 7, {2, 4, 6}},
-        {4, 8, {4, 5, 6}},
-        {1, 9, {2, 5, 6, 7}},
-        {1, 11, {2, 5, 6, 7}},
+        {1, 1, {2, 3, 7}}, {2, 2, {6, 7}},       {3, 7, {2, 4, 6}},
+        {4, 8, {4, 5, 6}}, {1, 9, {2, 5, 6, 7}}, {1, 11, {2, 5, 6, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("primary " + std::to_string(c.p) + " secondary " + std::to_string(c.s));
@@ -93,9 +91,12 @@ TEST_F(AlertPage, ANewOptionShowsItsFieldsAtOnce) {
 TEST_F(AlertPage, ARefusedSettingShowsError15AndTheKeptValue) {
     choose(1, 9);
     memalt(prompt_time_argument(3));  // 2 minutes
-    keys.ext(kbd::DOWN).ext(kbd::RIGHT)                // field 2, then over 3 and 4 to 5
-        .key(SPACE).key(SPACE).key(kbd::ENTER)         // off: refused
-        .key(kbd::ENTER)                               // the box
+    keys.ext(kbd::DOWN)
+        .ext(kbd::RIGHT)  // field 2, then over 3 and 4 to 5
+        .key(SPACE)
+        .key(SPACE)
+        .key(kbd::ENTER)  // off: refused
+        .key(kbd::ENTER)  // the box
         .ext(kbd::PGUP);
     EXPECT_EQ(run(4), kbd::PGUP);
     EXPECT_TRUE(ever_shown("Can Not Change This Field"));

@@ -47,8 +47,14 @@ TEST_F(AlphaFields, APrimaryNoLabelDescribesShowsBlankAndIsKept) {
 TEST_F(AlphaFields, AlertTonesUseTheAlphaCodec) {
     alertf(1);
     lvalertm(1);
-    keys.key(kbd::ENTER).key(kbd::ENTER).key(' ').key(kbd::ENTER).key(kbd::ENTER)
-        .key(kbd::ENTER).key(' ').ext(kbd::PGUP);
+    keys.key(kbd::ENTER)
+        .key(kbd::ENTER)
+        .key(' ')
+        .key(kbd::ENTER)
+        .key(kbd::ENTER)
+        .key(kbd::ENTER)
+        .key(' ')
+        .ext(kbd::PGUP);
     EXPECT_EQ(run(9), kbd::PGUP);
     EXPECT_EQ(ralertf(), 2);
     EXPECT_EQ(rlvalertm(), 2);

@@ -15,10 +15,10 @@
 
 // The encoder arguments that count from 0 in one program: each family's
 // test source says where its encoders start.
-int primary_argument(int p);            // Primary 1..4 as the encoder takes it
-int prompt_time_argument(int value);    // prompt alert time 1 (off) .. 4
-int range_indicator_base();             // argument of the first range indicator label
-int subaddress_code(int index);         // what rma3..rma6 deliver for index 0..3
+int primary_argument(int p);          // Primary 1..4 as the encoder takes it
+int prompt_time_argument(int value);  // prompt alert time 1 (off) .. 4
+int range_indicator_base();           // argument of the first range indicator label
+int subaddress_code(int index);       // what rma3..rma6 deliver for index 0..3
 
 class FieldsTest : public ScreenTest {
 protected:
@@ -41,18 +41,13 @@ protected:
     bool edited_at(std::size_t read, int x, int y) const {
         return seen_cell(read, x + 1, y + 3).attr == reversed_attr();
     }
-    static std::uint8_t form_attr() {
-        return static_cast<std::uint8_t>((colors[5] << 4) | colors[4]);
-    }
-    static std::uint8_t reversed_attr() {
-        return static_cast<std::uint8_t>((colors[4] << 4) | colors[5]);
-    }
+    static std::uint8_t form_attr() { return static_cast<std::uint8_t>((colors[5] << 4) | colors[4]); }
+    static std::uint8_t reversed_attr() { return static_cast<std::uint8_t>((colors[4] << 4) | colors[5]); }
     // Did any screen while a key was awaited show `text`?
     bool ever_shown(const std::string& text) const {
         for (std::size_t read = 0; read < recorder.seen.size(); ++read)
             for (int row = 1; row <= con::screen_height; ++row)
-                if (seen_text(read, 1, row, con::screen_width).find(text) != std::string::npos)
-                    return true;
+                if (seen_text(read, 1, row, con::screen_width).find(text) != std::string::npos) return true;
         return false;
     }
     // The message area's text at key read `read`.

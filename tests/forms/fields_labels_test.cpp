@@ -16,15 +16,23 @@ TEST(OptionLabels, LabelsOfATableShareOneWidth) {
         std::size_t width;
     };
     const Table tables[] = {
-        {"subaddr", subaddr, 4, 1},     {"datatype", datatype, 5, 14},
-        {"onoff", onoff, 2, 3},         {"arsttime", arsttime, 2, 10},
-        {"escstep", escstep, 3, 13},    {"primary", primary, 4, 9},
+        {"subaddr", subaddr, 4, 1},
+        {"datatype", datatype, 5, 14},
+        {"onoff", onoff, 2, 3},
+        {"arsttime", arsttime, 2, 10},
+        {"escstep", escstep, 3, 13},
+        {"primary", primary, 4, 9},
         {"secondary", secondary_labels(), secondary_count, 12},
-        {"calltime", calltime, 4, 9},   {"msgdsp", msgdsp, 2, 15},
-        {"msgfunc", msgfunc, 3, 12},    {"msgcode", msgcode, 2, 29},
-        {"srsttime", srsttime, 2, 10},  {"msglength", msglength, 4, 15},
-        {"alfreq", alfreq, 4, 7},       {"almode", almode, 2, 9},
-        {"maildrop", maildrop, 4, 20},  {"yesno", yesno, 2, 3},
+        {"calltime", calltime, 4, 9},
+        {"msgdsp", msgdsp, 2, 15},
+        {"msgfunc", msgfunc, 3, 12},
+        {"msgcode", msgcode, 2, 29},
+        {"srsttime", srsttime, 2, 10},
+        {"msglength", msglength, 4, 15},
+        {"alfreq", alfreq, 4, 7},
+        {"almode", almode, 2, 9},
+        {"maildrop", maildrop, 4, 20},
+        {"yesno", yesno, 2, 3},
         {"rngind", rngind, 5, 9},
     };
     for (const Table& t : tables) {

@@ -74,10 +74,10 @@ TEST_F(Pages, MovementFollowsEachPagesLayout) {
         int x, y;  // the field edited after the keys
     };
     const Case cases[] = {
-        {8, {kbd::DOWN}, 15, 9},            // no middle row on page 8
+        {8, {kbd::DOWN}, 15, 9},  // no middle row on page 8
         {8, {kbd::DOWN, kbd::UP}, 15, 3},
         {9, {kbd::RIGHT, kbd::LEFT, kbd::DOWN, kbd::UP}, 58, 3},  // Up from field 2 to field 1
-        {6, {kbd::DOWN}, 31, 8},            // fields one above the other
+        {6, {kbd::DOWN}, 31, 8},                                  // fields one above the other
         {6, {kbd::DOWN, kbd::UP}, 35, 4},
         {7, {kbd::DOWN, kbd::DOWN, kbd::UP}, 15, 6},
     };
@@ -112,8 +112,13 @@ TEST_F(Pages, PresetMessageTextGoesToItsEditStringAndWireImage) {
 TEST_F(Pages, MessageOptionsStoreThroughTheirEncoders) {
     rpih(0);  // repeat page inhibit "off"; its encoder counts from 0
     std::strcpy(pwr01.data(), "Power On        ");
-    keys.key(kbd::ENTER).key(SPACE).key(SPACE).key(kbd::ENTER).key(kbd::ENTER)
-        .type("Good Morning").key(kbd::ESC);
+    keys.key(kbd::ENTER)
+        .key(SPACE)
+        .key(SPACE)
+        .key(kbd::ENTER)
+        .key(kbd::ENTER)
+        .type("Good Morning")
+        .key(kbd::ESC);
     EXPECT_EQ(run(5), kbd::ESC);
     EXPECT_EQ(rrpih(), 3);
     EXPECT_STREQ(pwr01.data(), "Good Morning    ");
@@ -122,8 +127,7 @@ TEST_F(Pages, MessageOptionsStoreThroughTheirEncoders) {
 
 TEST_F(Pages, MessageDisplayOptionsStoreTheShownLabel) {
     area(1 - 1 + range_indicator_base());  // off
-    keys.key(kbd::ENTER).key(kbd::ENTER).key(SPACE).key(SPACE).key(SPACE).key(SPACE)
-        .ext(kbd::PGUP);
+    keys.key(kbd::ENTER).key(kbd::ENTER).key(SPACE).key(SPACE).key(SPACE).key(SPACE).ext(kbd::PGUP);
     EXPECT_EQ(run(12), kbd::PGUP);
     EXPECT_EQ(rarea(), 5);
     EXPECT_EQ(seen_form(reads() - 1, 26, 6, 9), "8 Minutes");

@@ -84,9 +84,13 @@ TEST_F(Passwords, InhibitionCodesAreStoredOrAskedAgain) {
     std::strcpy(soh_code.data(), "001");
     std::strcpy(hed_code.data(), "033");
     std::strcpy(inh_code.data(), "040");
-    keys.type("5").key(kbd::ENTER)                          // SOH 5
-        .type("12").key(kbd::ENTER).key(kbd::ENTER)          // HED 12 refused: error 12
-        .type("65").key(kbd::ENTER)                           // HED 65
+    keys.type("5")
+        .key(kbd::ENTER)  // SOH 5
+        .type("12")
+        .key(kbd::ENTER)
+        .key(kbd::ENTER)  // HED 12 refused: error 12
+        .type("65")
+        .key(kbd::ENTER)  // HED 65
         .key(kbd::ESC);
     EXPECT_EQ(run(14), kbd::ESC);
     EXPECT_TRUE(ever_shown("Invalid Inhibit Code!"));
@@ -99,8 +103,11 @@ TEST_F(Passwords, InhibitionCodesAreStoredOrAskedAgain) {
 
 TEST_F(Passwords, ARefusedCodeLeftWithEscKeepsItsText) {
     std::strcpy(hed_code.data(), "033");
-    keys.key(kbd::ENTER).type("200").key(kbd::ENTER)  // a full field ends by itself; error 12
-        .key(kbd::ESC).key(kbd::ENTER);               // still refused when Esc leaves
+    keys.key(kbd::ENTER)
+        .type("200")
+        .key(kbd::ENTER)  // a full field ends by itself; error 12
+        .key(kbd::ESC)
+        .key(kbd::ENTER);  // still refused when Esc leaves
     EXPECT_EQ(run(14), kbd::ESC);
     EXPECT_STREQ(hed_code.data(), "200");
 }
@@ -110,8 +117,7 @@ void to_supervisor(kbd::ScriptedKeys& keys) { keys.key(SPACE).key(kbd::ENTER); }
 
 TEST_F(Passwords, NewPagerPasswordIsSavedPaddedAfterTwoEqualEntries) {
     to_supervisor(keys);
-    keys.type("SUPERVISOR").type("ab").key(kbd::ENTER).type("ab").key(kbd::ENTER)
-        .ext(kbd::PGUP);
+    keys.type("SUPERVISOR").type("ab").key(kbd::ENTER).type("ab").key(kbd::ENTER).ext(kbd::PGUP);
     EXPECT_EQ(run(15), kbd::PGUP);
     EXPECT_STREQ(pagerpsw.data(), "ab  ");
     EXPECT_TRUE(ever_shown("NEW PASSWORD SAVED IN EDIT STRING"));
@@ -129,9 +135,9 @@ TEST_F(Passwords, MismatchOrAbortKeepsTheOldPagerPassword) {
     to_supervisor(keys);
     keys.type("SUPERVISOR").type("abcd").type("abce").key(kbd::ENTER);  // error 5
     to_supervisor(keys);
-    keys.type("SUPERVISOR").key(kbd::ESC).key(kbd::ENTER);               // error 5
+    keys.type("SUPERVISOR").key(kbd::ESC).key(kbd::ENTER);  // error 5
     to_supervisor(keys);
-    keys.ext(kbd::F4);                                                   // back to the question
+    keys.ext(kbd::F4);  // back to the question
     keys.key(kbd::ESC);
     EXPECT_EQ(run(15), kbd::ESC);
     EXPECT_STREQ(pagerpsw.data(), "OLD1");

@@ -19,7 +19,7 @@ protected:
 
 // Every field the editors have, as (page, number of fields).
 constexpr std::pair<int, int> fields_per_page[] = {
-    {1, 10}, {2, 6}, {3, 6}, {4, 8}, {5, 5},  {6, 2},  {7, 6}, {8, 4},
+    {1, 10}, {2, 6},  {3, 6},  {4, 8},  {5, 5},  {6, 2},  {7, 6},  {8, 4},
     {9, 6},  {10, 6}, {11, 6}, {12, 4}, {13, 4}, {14, 5}, {15, 3},
 };
 
@@ -36,8 +36,8 @@ TEST_F(HelpTextsTest, EveryFieldHasATextThatStaysInsideTheArea) {
             // Nothing outside the area changed, and nothing scrolled the title away.
             for (int row = 1; row <= con::screen_height; ++row)
                 for (int col = 1; col <= con::screen_width; ++col) {
-                    const bool inside = col >= message_left && col <= message_right &&
-                                        row >= message_top && row <= message_bottom;
+                    const bool inside = col >= message_left && col <= message_right && row >= message_top &&
+                                        row <= message_bottom;
                     const auto i = static_cast<std::size_t>((row - 1) * con::screen_width + col - 1);
                     if (!inside) {
                         ASSERT_EQ(before[i], after[i]) << "col " << col << " row " << row;
@@ -77,7 +77,8 @@ TEST_F(HelpTextsTest, PrintsInTheCallersColours) {
 TEST_F(HelpTextsTest, AddressTextsCarryTheirNumber) {
     mess_area(1, 6);
     EXPECT_EQ(area_row(1).substr(0, 11), " ADDRESS 5:");
-    EXPECT_TRUE(text_is_at(message_left, message_top + 3, " ADDRESS 2.  Press <ENTER> or an arrow key to continue. "));
+    EXPECT_TRUE(text_is_at(message_left, message_top + 3,
+                           " ADDRESS 2.  Press <ENTER> or an arrow key to continue. "));
     mess_area(1, 9);
     EXPECT_TRUE(text_is_at(message_left, message_top, " SUBADDRESS FOR ADDRESS 6:  "));
     EXPECT_EQ(area_row(2).substr(0, 42), " Subaddress options are from A through D. ");

@@ -19,24 +19,17 @@ TEST_F(Interlocks, GuardedSettersRefuseWhatTheOptionForbids) {
         bool refused;
     };
     const Case cases[] = {
-        {2, 1, set_arn, 2, rarn, true},
-        {4, 1, set_arn, 2, rarn, true},
-        {1, 1, set_arn, 2, rarn, false},
-        {2, 1, set_arn, 1, rarn, false},
-        {1, 2, set_arm, 2, rarm, true},
-        {1, 6, set_arm, 2, rarm, true},
-        {1, 11, set_arm, 2, rarm, true},
-        {1, 5, set_arm, 2, rarm, false},
-        {1, 7, set_dspm, 1, rdspm, true},
-        {1, 8, set_dspm, 1, rdspm, true},
-        {1, 9, set_dspm, 1, rdspm, false},
-        {1, 9, set_memalt, 1, rmemalt, true},
-        {1, 3, set_memalt, 3, rmemalt, true},
-        {1, 8, set_memalt, 3, rmemalt, false},
+        {2, 1, set_arn, 2, rarn, true},       {4, 1, set_arn, 2, rarn, true},
+        {1, 1, set_arn, 2, rarn, false},      {2, 1, set_arn, 1, rarn, false},
+        {1, 2, set_arm, 2, rarm, true},       {1, 6, set_arm, 2, rarm, true},
+        {1, 11, set_arm, 2, rarm, true},      {1, 5, set_arm, 2, rarm, false},
+        {1, 7, set_dspm, 1, rdspm, true},     {1, 8, set_dspm, 1, rdspm, true},
+        {1, 9, set_dspm, 1, rdspm, false},    {1, 9, set_memalt, 1, rmemalt, true},
+        {1, 3, set_memalt, 3, rmemalt, true}, {1, 8, set_memalt, 3, rmemalt, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("primary " + std::to_string(c.p) + " secondary " + std::to_string(c.s) +
-                     " value " + std::to_string(c.value));
+        SCOPED_TRACE("primary " + std::to_string(c.p) + " secondary " + std::to_string(c.s) + " value " +
+                     std::to_string(c.value));
         recorder.seen.clear();
         set_nordn(primary_argument(c.p));
         set_nordm(c.s);

@@ -79,7 +79,7 @@ TEST_F(ScreenLayoutTest, PageTagShowsModeAndNumber) {
         int mode, page;
         const char* tag;
     };
-    const Case cases[] = {{0, 1, "E1 "}, {0, 3, "E3 "}, {0, 9, "E9 "}, {0, 10, "E10"},
+    const Case cases[] = {{0, 1, "E1 "},  {0, 3, "E3 "},  {0, 9, "E9 "}, {0, 10, "E10"},
                           {0, 15, "E15"}, {1, 12, "C12"}, {1, 1, "C1 "}, {2, 9, "C9 "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -125,24 +125,41 @@ TEST_F(ScreenLayoutTest, EveryPageShowsItsLabelsInPlace) {
         const char* text;
     };
     const Case cases[] = {
-        {1, 2, 2, "ADDRESS 1 - "},          {1, 45, 2, "ADDRESS 2 - "},
-        {1, 10, 10, "ADDRESS 6 - "},        {1, 35, 8, "SUBADDRESS - "},
-        {2, 2, 2, "ADDRESS 1A"},            {2, 2, 3, "DATA TYPE:"},
-        {2, 45, 8, "ADDRESS 2B"},           {2, 45, 9, "DATA TYPE:"},
-        {3, 2, 5, "ADDRESS 3 "},            {3, 45, 8, "ADDRESS 6"},
-        {5, 2, 2, "DUPLICATE MESSAGE DETECTION:"}, {5, 2, 6, "MESSAGE FROM MENU:"},
-        {5, 45, 2, "   REPEAT PAGE INHIBIT:"},     {5, 45, 6, "ON MESSAGE:"},
+        {1, 2, 2, "ADDRESS 1 - "},
+        {1, 45, 2, "ADDRESS 2 - "},
+        {1, 10, 10, "ADDRESS 6 - "},
+        {1, 35, 8, "SUBADDRESS - "},
+        {2, 2, 2, "ADDRESS 1A"},
+        {2, 2, 3, "DATA TYPE:"},
+        {2, 45, 8, "ADDRESS 2B"},
+        {2, 45, 9, "DATA TYPE:"},
+        {3, 2, 5, "ADDRESS 3 "},
+        {3, 45, 8, "ADDRESS 6"},
+        {5, 2, 2, "DUPLICATE MESSAGE DETECTION:"},
+        {5, 2, 6, "MESSAGE FROM MENU:"},
+        {5, 45, 2, "   REPEAT PAGE INHIBIT:"},
+        {5, 45, 6, "ON MESSAGE:"},
         {6, 10, 8, "PRESET MESSAGE CODE:"},
-        {7, 2, 3, "MESSAGE 01:"},           {7, 45, 8, "PRESET:"},
-        {7, 45, 9, "MESSAGE 06:"},          {8, 2, 8, "PRESET"},
-        {8, 2, 9, "MESSAGE 09:"},           {8, 45, 8, "PRESET:"},
-        {9, 2, 9, "LOW VOLTAGE"},           {9, 2, 10, "ALERT FREQUENCY:"},
-        {9, 45, 3, "MSG LENGTH:"},          {10, 2, 3, "ADDRESS 1A:"},
-        {10, 45, 5, "MAIL DROP"},           {11, 2, 6, "ADDRESS 3:"},
-        {11, 45, 9, "ADDRESS 6:"},          {12, 2, 2, "\"INF\" PREFIX"},
-        {12, 45, 6, "ERASE TONE ONLY MESSAGES:"},  {13, 2, 8, "INHIBITION FUNCTION:"},
-        {13, 45, 3, "ERASE AFTER ONE WEEK:"},      {13, 45, 8, "INHIBITION CODES:"},
-        {14, 2, 10, "\"STX\" CODE:"},       {14, 45, 6, "\"CAN\" CODE:"},
+        {7, 2, 3, "MESSAGE 01:"},
+        {7, 45, 8, "PRESET:"},
+        {7, 45, 9, "MESSAGE 06:"},
+        {8, 2, 8, "PRESET"},
+        {8, 2, 9, "MESSAGE 09:"},
+        {8, 45, 8, "PRESET:"},
+        {9, 2, 9, "LOW VOLTAGE"},
+        {9, 2, 10, "ALERT FREQUENCY:"},
+        {9, 45, 3, "MSG LENGTH:"},
+        {10, 2, 3, "ADDRESS 1A:"},
+        {10, 45, 5, "MAIL DROP"},
+        {11, 2, 6, "ADDRESS 3:"},
+        {11, 45, 9, "ADDRESS 6:"},
+        {12, 2, 2, "\"INF\" PREFIX"},
+        {12, 45, 6, "ERASE TONE ONLY MESSAGES:"},
+        {13, 2, 8, "INHIBITION FUNCTION:"},
+        {13, 45, 3, "ERASE AFTER ONE WEEK:"},
+        {13, 45, 8, "INHIBITION CODES:"},
+        {14, 2, 10, "\"STX\" CODE:"},
+        {14, 45, 6, "\"CAN\" CODE:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << ": " << c.text);

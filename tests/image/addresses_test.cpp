@@ -13,7 +13,9 @@ namespace {
 class Addresses : public ::testing::Test {
 protected:
     void SetUp() override { reset_pager_image(); }
-    static std::array<int, 4> entries(int first) { return {rom[first], rom[first + 1], rom[first + 2], rom[first + 3]}; }
+    static std::array<int, 4> entries(int first) {
+        return {rom[first], rom[first + 1], rom[first + 2], rom[first + 3]};
+    }
 };
 
 using Store = int (*)(std::uint32_t, int);
@@ -22,22 +24,19 @@ int store2(std::uint32_t id, int) { return adrs2(id); }
 constexpr Store stores[6] = {store1, store2, adrs3, adrs4, adrs5, adrs6};
 constexpr std::uint32_t (*reads[6])() = {radrs1, radrs2, radrs3, radrs4, radrs5, radrs6};
 
-TEST(Bch, ReproducesThePocsagIdleAndSyncCodewords)
-{
+TEST(Bch, ReproducesThePocsagIdleAndSyncCodewords) {
     EXPECT_EQ(bch(0x7A89C197u >> 11), 0x7A89C197u);
     EXPECT_EQ(bch(0x7CD215D8u >> 11), 0x7CD215D8u);
 }
 
-TEST(Bch, BitTestReadsSingleBits)
-{
+TEST(Bch, BitTestReadsSingleBits) {
     EXPECT_EQ(bit_test(0x80000000u, 31), 1);
     EXPECT_EQ(bit_test(0x80000000u, 30), 0);
     EXPECT_EQ(bit_test(5u, 0), 1);
     EXPECT_EQ(bit_test(5u, 1), 0);
 }
 
-TEST_F(Addresses, WorkedCodewords)
-{
+TEST_F(Addresses, WorkedCodewords) {
     struct Case {
         int address;
         std::uint32_t id;
@@ -58,8 +57,7 @@ TEST_F(Addresses, WorkedCodewords)
     }
 }
 
-TEST_F(Addresses, FirstAddressAloneSetsBothFrames)
-{
+TEST_F(Addresses, FirstAddressAloneSetsBothFrames) {
     rom[0] = 0;
     EXPECT_EQ(adrs1(8), 1);
     EXPECT_EQ(rom[0], 0x80);
@@ -67,8 +65,7 @@ TEST_F(Addresses, FirstAddressAloneSetsBothFrames)
     EXPECT_EQ(radrs2(), no_address);
 }
 
-TEST_F(Addresses, ThirdAddressSetsSharedFrameAndSubaddress)
-{
+TEST_F(Addresses, ThirdAddressSetsSharedFrameAndSubaddress) {
     ASSERT_EQ(adrs1(8), 1);
     ASSERT_EQ(adrs3(1234567, 2), 1);
     EXPECT_EQ((rom[0] >> 4) & 7, 7);
@@ -78,8 +75,7 @@ TEST_F(Addresses, ThirdAddressSetsSharedFrameAndSubaddress)
     EXPECT_EQ(radrs3(), 1234567u);
 }
 
-TEST_F(Addresses, RangeAndSubaddressChecksChangeNothing)
-{
+TEST_F(Addresses, RangeAndSubaddressChecksChangeNothing) {
     const auto before = rom;
     EXPECT_EQ(adrs3(5, 0), -1);
     EXPECT_EQ(adrs3(9, 4), -2);
@@ -90,8 +86,7 @@ TEST_F(Addresses, RangeAndSubaddressChecksChangeNothing)
     EXPECT_EQ(rom, before);
 }
 
-TEST_F(Addresses, ClearingIgnoresSubaddressAndKeepsFrames)
-{
+TEST_F(Addresses, ClearingIgnoresSubaddressAndKeepsFrames) {
     ASSERT_EQ(adrs3(1234567, 1), 1);
     const int frames = rom[0];
     EXPECT_EQ(adrs3(0, 7), 2);
@@ -100,8 +95,7 @@ TEST_F(Addresses, ClearingIgnoresSubaddressAndKeepsFrames)
     EXPECT_GE(radrs3(), no_address);
 }
 
-TEST_F(Addresses, SecondAddressWhileFirstClearSetsBothFrames)
-{
+TEST_F(Addresses, SecondAddressWhileFirstClearSetsBothFrames) {
     rom[0] = 0;
     EXPECT_EQ(adrs2(16387), 1);
     EXPECT_EQ(rom[0] & 0x0F, 3);
@@ -109,10 +103,9 @@ TEST_F(Addresses, SecondAddressWhileFirstClearSetsBothFrames)
     EXPECT_EQ(radrs2(), 16387u);
 }
 
-TEST_F(Addresses, FirstAddressKeepsSharedFrameWhileOthersInUse)
-{
+TEST_F(Addresses, FirstAddressKeepsSharedFrameWhileOthersInUse) {
     ASSERT_EQ(adrs1(8), 1);
-    ASSERT_EQ(adrs5(13, 3), 1);  // frame 5 for addresses 2 to 6
+    ASSERT_EQ(adrs5(13, 3), 1);    // frame 5 for addresses 2 to 6
     EXPECT_EQ(adrs1(1234567), 1);  // frame 7
     EXPECT_EQ(rom[0], 0x80 | 0x50 | 0x07);
     EXPECT_EQ(radrs5(), 13u);
@@ -123,8 +116,7 @@ TEST_F(Addresses, FirstAddressKeepsSharedFrameWhileOthersInUse)
     EXPECT_EQ(rom[0], 0x80 | 0x20 | 0x02);
 }
 
-TEST_F(Addresses, EveryAddressRoundTripsWithEverySubaddress)
-{
+TEST_F(Addresses, EveryAddressRoundTripsWithEverySubaddress) {
     for (int n = 1; n <= 6; ++n) {
         for (std::uint32_t id : {8u, 9u, 15u, 1000000u, 2018536u, 2097151u}) {
             for (int ma = 0; ma < (n <= 2 ? 1 : 4); ++ma) {
@@ -145,8 +137,7 @@ TEST_F(Addresses, EveryAddressRoundTripsWithEverySubaddress)
 
 // Over images that are not all zero, an address store changes only entry 0
 // and the address's own four entries, and entries stay bytes.
-TEST_F(Addresses, StoresTouchOnlyTheirEntriesAndTheFrameByte)
-{
+TEST_F(Addresses, StoresTouchOnlyTheirEntriesAndTheFrameByte) {
     for (const auto& bg : background_images()) {
         for (int n = 1; n <= 6; ++n) {
             for (std::uint32_t id : {0u, 8u, 1234567u, 2097151u}) {
@@ -174,8 +165,7 @@ TEST_F(Addresses, StoresTouchOnlyTheirEntriesAndTheFrameByte)
     }
 }
 
-TEST_F(Addresses, FrameRoutinesReturnTheirArgument)
-{
+TEST_F(Addresses, FrameRoutinesReturnTheirArgument) {
     EXPECT_EQ(grpchk16(5), 5);
     EXPECT_EQ(grcmp1(6), 6);
     EXPECT_LE(rom[0], 255);

@@ -18,16 +18,14 @@ namespace {
 
 class AlphaCodec : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         reset_pager_image();
         pauid = 98;
     }
     void TearDown() override { pauid = 0; }
 };
 
-std::vector<EncoderCase> alpha_cases()
-{
+std::vector<EncoderCase> alpha_cases() {
     std::vector<EncoderCase> cases = common_encoder_cases();
     const std::vector<EncoderCase> own = {
         {"area", area, 0, 4, {{4, 0x07}}, rarea, 1},
@@ -48,13 +46,9 @@ std::vector<EncoderCase> alpha_cases()
     return cases;
 }
 
-TEST_F(AlphaCodec, EveryEncoderChangesOnlyItsBitsAndRoundTrips)
-{
-    check_encoders(alpha_cases());
-}
+TEST_F(AlphaCodec, EveryEncoderChangesOnlyItsBitsAndRoundTrips) { check_encoders(alpha_cases()); }
 
-TEST_F(AlphaCodec, DecodersOfEveryFieldValue)
-{
+TEST_F(AlphaCodec, DecodersOfEveryFieldValue) {
     check_decoders({
         {"area", rarea, 4, 0, 3, {-1, -1, -1, 1, 2, 3, 4, 5}},
         {"printout", rprintout, 4, 3, 2, {1, 1, -1, 2}},
@@ -68,8 +62,7 @@ TEST_F(AlphaCodec, DecodersOfEveryFieldValue)
     });
 }
 
-TEST_F(AlphaCodec, ZeroBasedEncodersAndOtherCodes)
-{
+TEST_F(AlphaCodec, ZeroBasedEncodersAndOtherCodes) {
     EXPECT_EQ(area(0), 1);
     EXPECT_EQ(rom[4] & 0x07, 3);
     EXPECT_EQ(area(5), -1);
@@ -87,8 +80,7 @@ TEST_F(AlphaCodec, ZeroBasedEncodersAndOtherCodes)
     EXPECT_EQ(rom[1], 0xE6);
 }
 
-TEST_F(AlphaCodec, UrgentCallIsZeroOneZeroOnly)
-{
+TEST_F(AlphaCodec, UrgentCallIsZeroOneZeroOnly) {
     ASSERT_EQ(inmod2a(4), 4);
     EXPECT_EQ((std::array{rom[22] & 0x10, rom[24] & 0x10, rom[26] & 0x10}), (std::array{0, 0x10, 0}));
     EXPECT_EQ(rinmod2a(), 4);
@@ -101,8 +93,7 @@ TEST_F(AlphaCodec, UrgentCallIsZeroOneZeroOnly)
     }
 }
 
-TEST_F(AlphaCodec, InhibitionCodeRefusalLeavesTheEntryCleared)
-{
+TEST_F(AlphaCodec, InhibitionCodeRefusalLeavesTheEntryCleared) {
     rom[14] = 0x51;
     EXPECT_EQ(can(200), -1);
     EXPECT_EQ(rom[14], 0);
@@ -110,8 +101,7 @@ TEST_F(AlphaCodec, InhibitionCodeRefusalLeavesTheEntryCleared)
     EXPECT_EQ(rom[14], 81);
 }
 
-TEST_F(AlphaCodec, PrimaryOptionAlertSetsItsOwnEscalationStep)
-{
+TEST_F(AlphaCodec, PrimaryOptionAlertSetsItsOwnEscalationStep) {
     rom[8] = 0;
     ASSERT_EQ(nordn(2), 3);
     EXPECT_EQ(rom[8], 0x08);
@@ -126,8 +116,7 @@ TEST_F(AlphaCodec, PrimaryOptionAlertSetsItsOwnEscalationStep)
     EXPECT_EQ(rom[3] & 0x01, 0);
 }
 
-TEST_F(AlphaCodec, OptionAlertsWriteExactlyTheirRows)
-{
+TEST_F(AlphaCodec, OptionAlertsWriteExactlyTheirRows) {
     const EntryEffect group3{1, 0xF8, 0x60}, flag{3, 0x01, 0x01};
     check_exact_effect("nordn", nordn, 0, {group3, flag, {8, 0x28, 0x00}});
     check_exact_effect("nordn", nordn, 1, {group3, flag, {8, 0x08, 0xA0}});
@@ -140,11 +129,12 @@ TEST_F(AlphaCodec, OptionAlertsWriteExactlyTheirRows)
         bool bit1, clears_prompt_time, sets_memm_arm;
         int e9_clear, e9_set;
     };
-    const Row rows[12] = {
-        {2, false, true, false, 0xBE, 0x00}, {2, false, true, true, 0xBE, 0x00},  {3, false, true, false, 0xBE, 0x00},
-        {3, false, true, true, 0xBE, 0x00},  {6, false, true, false, 0xBE, 0x00}, {6, false, true, true, 0xBE, 0x00},
-        {0, false, true, true, 0xFE, 0x40},  {1, false, false, true, 0xFE, 0xC0}, {2, false, false, true, 0xBE, 0x00},
-        {3, false, false, true, 0xBE, 0x80}, {3, false, false, true, 0xBE, 0x00}, {3, true, false, true, 0xBE, 0x00}};
+    const Row rows[12] = {{2, false, true, false, 0xBE, 0x00}, {2, false, true, true, 0xBE, 0x00},
+                          {3, false, true, false, 0xBE, 0x00}, {3, false, true, true, 0xBE, 0x00},
+                          {6, false, true, false, 0xBE, 0x00}, {6, false, true, true, 0xBE, 0x00},
+                          {0, false, true, true, 0xFE, 0x40},  {1, false, false, true, 0xFE, 0xC0},
+                          {2, false, false, true, 0xBE, 0x00}, {3, false, false, true, 0xBE, 0x80},
+                          {3, false, false, true, 0xBE, 0x00}, {3, true, false, true, 0xBE, 0x00}};
     for (int i = 1; i <= 12; ++i) {
         const Row& r = rows[i - 1];
         check_exact_effect("nordm", nordm, i,
@@ -155,8 +145,7 @@ TEST_F(AlphaCodec, OptionAlertsWriteExactlyTheirRows)
     }
 }
 
-TEST_F(AlphaCodec, SecondaryOptionAlertReadsBackAfterItsPrerequisites)
-{
+TEST_F(AlphaCodec, SecondaryOptionAlertReadsBackAfterItsPrerequisites) {
     for (const auto& bg : background_images()) {
         for (int index = 1; index <= 12; ++index) {
             rom = bg;
@@ -173,8 +162,7 @@ TEST_F(AlphaCodec, SecondaryOptionAlertReadsBackAfterItsPrerequisites)
     EXPECT_EQ(rnordm(), -1);
 }
 
-TEST_F(AlphaCodec, FactoryDefaultsSystemDataBlock)
-{
+TEST_F(AlphaCodec, FactoryDefaultsSystemDataBlock) {
     for (int model : {98, 101, 104}) {
         reset_pager_image();
         pauid = model;
@@ -185,17 +173,16 @@ TEST_F(AlphaCodec, FactoryDefaultsSystemDataBlock)
     }
 }
 
-TEST_F(AlphaCodec, FactoryDefaultsDecodeToTheirOptions)
-{
+TEST_F(AlphaCodec, FactoryDefaultsDecodeToTheirOptions) {
     ASSERT_EQ(factory_defaults(), 1);
     expect_decoded({
-        {"rnordn", rnordn, 2},       {"rnordm", rnordm, 6},         {"resc", resc, 1},
-        {"rmemalt", rmemalt, 1},     {"ralertf", ralertf, 4},       {"ralertm", ralertm, 1},
-        {"rlvalertf", rlvalertf, 1}, {"rlvalertm", rlvalertm, 1},   {"rarea", rarea, 1},
-        {"rmemm", rmemm, 1},         {"rmemn", rmemn, 1},           {"rprintout", rprintout, 1},
-        {"rlanguage", rlanguage, 1}, {"rlvadn", rlvadn, 1},         {"rlvadm", rlvadm, 1},
-        {"rrpih", rrpih, 2},         {"rlength", rlength, 4},       {"rrcvinh", rrcvinh, 2},
-        {"rbrrc", rbrrc, 1},         {"rinmod2d", rinmod2d, 3},     {"rrxdt3", rrxdt3, 1},
+        {"rnordn", rnordn, 2},       {"rnordm", rnordm, 6},       {"resc", resc, 1},
+        {"rmemalt", rmemalt, 1},     {"ralertf", ralertf, 4},     {"ralertm", ralertm, 1},
+        {"rlvalertf", rlvalertf, 1}, {"rlvalertm", rlvalertm, 1}, {"rarea", rarea, 1},
+        {"rmemm", rmemm, 1},         {"rmemn", rmemn, 1},         {"rprintout", rprintout, 1},
+        {"rlanguage", rlanguage, 1}, {"rlvadn", rlvadn, 1},       {"rlvadm", rlvadm, 1},
+        {"rrpih", rrpih, 2},         {"rlength", rlength, 4},     {"rrcvinh", rrcvinh, 2},
+        {"rbrrc", rbrrc, 1},         {"rinmod2d", rinmod2d, 3},   {"rrxdt3", rrxdt3, 1},
     });
 }
 

@@ -8,8 +8,7 @@
 
 #include <random>
 
-std::vector<std::array<int, 56>> background_images()
-{
+std::vector<std::array<int, 56>> background_images() {
     std::vector<std::array<int, 56>> images;
     std::array<int, 56> fixed{};
     images.push_back(fixed);
@@ -26,16 +25,14 @@ std::vector<std::array<int, 56>> background_images()
 
 namespace {
 
-int allowed_mask(const EncoderCase& c, int entry)
-{
+int allowed_mask(const EncoderCase& c, int entry) {
     int mask = 0;
     for (const OwnedBits& o : c.owned)
         if (o.entry == entry) mask |= o.mask;
     return mask;
 }
 
-void expect_only_owned_changed(const EncoderCase& c, int d, const std::array<int, 56>& before)
-{
+void expect_only_owned_changed(const EncoderCase& c, int d, const std::array<int, 56>& before) {
     for (int e = 0; e < 56; ++e) {
         EXPECT_GE(rom[e], 0) << c.name << "(" << d << ") entry " << e;
         EXPECT_LE(rom[e], 255) << c.name << "(" << d << ") entry " << e;
@@ -48,8 +45,7 @@ void expect_only_owned_changed(const EncoderCase& c, int d, const std::array<int
 
 }  // namespace
 
-void check_encoders(const std::vector<EncoderCase>& cases)
-{
+void check_encoders(const std::vector<EncoderCase>& cases) {
     const auto images = background_images();
     for (const EncoderCase& c : cases) {
         for (const auto& bg : images) {
@@ -74,8 +70,8 @@ void check_encoders(const std::vector<EncoderCase>& cases)
     }
 }
 
-void check_exact_effect(const char* name, int (*encode)(int), int d, const std::vector<EntryEffect>& effects)
-{
+void check_exact_effect(const char* name, int (*encode)(int), int d,
+                        const std::vector<EntryEffect>& effects) {
     for (const auto& bg : background_images()) {
         rom = bg;
         encode(d);
@@ -85,11 +81,11 @@ void check_exact_effect(const char* name, int (*encode)(int), int d, const std::
     }
 }
 
-std::vector<EncoderCase> common_encoder_cases()
-{
+std::vector<EncoderCase> common_encoder_cases() {
     const auto slot = [](int group, int bit, int base) {
         const int mask = (1 << bit) | (group == 1 ? 0xF0 : 0);
-        return std::vector<OwnedBits>{{base + group, mask}, {base + group + 2, mask}, {base + group + 4, mask}};
+        return std::vector<OwnedBits>{
+            {base + group, mask}, {base + group + 2, mask}, {base + group + 4, mask}};
     };
     std::vector<EncoderCase> cases = {
         {"rpih", rpih, 0, 3, {{5, 0x03}}, rrpih, 1},
@@ -122,7 +118,8 @@ std::vector<EncoderCase> common_encoder_cases()
     };
     using Enc = int (*)(int);
     using Dec = int (*)();
-    const Enc datatype[12] = {rxdt1a, rxdt1b, rxdt1c, rxdt1d, rxdt2a, rxdt2b, rxdt2c, rxdt2d, rxdt3, rxdt4, rxdt5, rxdt6};
+    const Enc datatype[12] = {rxdt1a, rxdt1b, rxdt1c, rxdt1d, rxdt2a, rxdt2b,
+                              rxdt2c, rxdt2d, rxdt3,  rxdt4,  rxdt5,  rxdt6};
     const Dec rdatatype[12] = {rrxdt1a, rrxdt1b, rrxdt1c, rrxdt1d, rrxdt2a, rrxdt2b,
                                rrxdt2c, rrxdt2d, rrxdt3,  rrxdt4,  rrxdt5,  rrxdt6};
     const Enc maildrop[12] = {inmod1a, inmod1b, inmod1c, inmod1d, inmod2a, inmod2b,
@@ -138,8 +135,7 @@ std::vector<EncoderCase> common_encoder_cases()
     return cases;
 }
 
-std::array<int, 56> default_block(const std::array<int, 10>& head, int entry53)
-{
+std::array<int, 56> default_block(const std::array<int, 10>& head, int entry53) {
     std::array<int, 56> block{};
     for (int e = 0; e < 10; ++e) block[e] = head[e];
     const int codes[5] = {0x01, 0x68, 0x68, 0x51, 0x02};
@@ -152,7 +148,6 @@ std::array<int, 56> default_block(const std::array<int, 10>& head, int entry53)
     return block;
 }
 
-void expect_decoded(const std::vector<DecodedOption>& options)
-{
+void expect_decoded(const std::vector<DecodedOption>& options) {
     for (const DecodedOption& o : options) EXPECT_EQ(o.decode(), o.index) << o.name;
 }

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-void check_decoders(const std::vector<DecoderCase>& cases)
-{
+void check_decoders(const std::vector<DecoderCase>& cases) {
     for (const DecoderCase& c : cases) {
         ASSERT_EQ(c.indices.size(), std::size_t{1} << c.width) << c.name;
         const int mask = ((1 << c.width) - 1) << c.shift;
@@ -19,8 +18,7 @@ void check_decoders(const std::vector<DecoderCase>& cases)
     }
 }
 
-void set_planes(int first_plane, int group, int bit, int code)
-{
+void set_planes(int first_plane, int group, int bit, int code) {
     for (int plane = 0; plane < 3; ++plane) {
         int& e = rom[first_plane + group + 2 * plane];
         e = ((code >> plane) & 1) != 0 ? e | (1 << bit) : e & ~(1 << bit);

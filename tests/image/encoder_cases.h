@@ -14,10 +14,10 @@ struct OwnedBits {
 struct EncoderCase {
     const char* name;
     int (*encode)(int);
-    int first, last;           // valid arguments
+    int first, last;  // valid arguments
     std::vector<OwnedBits> owned;
-    int (*decode)();           // reads the stored index back on any image; null if not
-    int result_shift = 0;      // the encoder returns argument + result_shift
+    int (*decode)();              // reads the stored index back on any image; null if not
+    int result_shift = 0;         // the encoder returns argument + result_shift
     bool refusal_clears = false;  // a refused argument clears the owned bits
 };
 
@@ -26,8 +26,8 @@ std::vector<EncoderCase> common_encoder_cases();
 
 // What the shared tests expect of the family under test.
 struct TestFamily {
-    int subaddress_base;       // rma3..rma6 result for function bits 0
-    bool code_cleared_first;   // a refused inhibition code leaves its entry 0
+    int subaddress_base;      // rma3..rma6 result for function bits 0
+    bool code_cleared_first;  // a refused inhibition code leaves its entry 0
 };
 extern const TestFamily test_family;
 

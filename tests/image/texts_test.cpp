@@ -14,11 +14,9 @@ protected:
     void SetUp() override { reset_pager_image(); }
 };
 
-TEST_F(Texts, StartUpImage)
-{
-    const int head[28] = {0xB3, 0x62, 0x60, 0xCD, 0x65, 0x63, 0x3E, 0xC1, 0xF1, 0x00,
-                          0x00, 0x02, 0x02, 0x02, 0x02, 0x02, 0x11, 0x00, 0xF0, 0x00,
-                          0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x0F};
+TEST_F(Texts, StartUpImage) {
+    const int head[28] = {0xB3, 0x62, 0x60, 0xCD, 0x65, 0x63, 0x3E, 0xC1, 0xF1, 0x00, 0x00, 0x02, 0x02, 0x02,
+                          0x02, 0x02, 0x11, 0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x0F};
     for (int e = 0; e < 28; ++e) EXPECT_EQ(rom[e], head[e]) << e;
     for (int e = 28; e < 52; ++e) EXPECT_EQ(rom[e], 0xFF) << e;
     EXPECT_EQ(rom[52], 0x00);
@@ -41,8 +39,7 @@ TEST_F(Texts, StartUpImage)
     EXPECT_STREQ(stx_code.data(), "");
 }
 
-TEST_F(Texts, ResetUndoesChanges)
-{
+TEST_F(Texts, ResetUndoesChanges) {
     rom[10] = 0x42;
     tei05[0] = 'x';
     func011[3] = 0;
@@ -52,8 +49,7 @@ TEST_F(Texts, ResetUndoesChanges)
     EXPECT_EQ(func011[3], 0xFF);
 }
 
-TEST_F(Texts, EachPresetCopyFillsOnlyItsOwnWireImage)
-{
+TEST_F(Texts, EachPresetCopyFillsOnlyItsOwnWireImage) {
     for (int n = 1; n <= 10; ++n) {
         reset_pager_image();
         std::memcpy(preset_edit(n).data(), "Call the office ", 17);
@@ -71,8 +67,7 @@ TEST_F(Texts, EachPresetCopyFillsOnlyItsOwnWireImage)
     EXPECT_EQ(preset_copy(11), nullptr);
 }
 
-TEST_F(Texts, MessageCopyTakesExactlySixteenBytes)
-{
+TEST_F(Texts, MessageCopyTakesExactlySixteenBytes) {
     std::memcpy(tei01.data(), "AB\0DEFGHIJKLMNOP", 16);
     tei01[16] = 'Z';  // whatever sits past the text never reaches the pager
     tei0();
@@ -82,8 +77,7 @@ TEST_F(Texts, MessageCopyTakesExactlySixteenBytes)
     EXPECT_EQ(std::memcmp(stp01.data(), "    Power On    ", 16), 0);
 }
 
-TEST_F(Texts, PasswordGoesOutInUpperCase)
-{
+TEST_F(Texts, PasswordGoesOutInUpperCase) {
     struct Case {
         const char typed[5];
         std::array<std::uint8_t, 4> sent;
@@ -106,14 +100,13 @@ TEST_F(Texts, PasswordGoesOutInUpperCase)
     EXPECT_EQ(tlp1, (std::array<std::uint8_t, 4>{'A', 'B', 0, 'Z'}));
 }
 
-TEST(CodeValue, ReadsTheLeadingDecimalNumber)
-{
+TEST(CodeValue, ReadsTheLeadingDecimalNumber) {
     struct Case {
         const char* text;
         int value;
     };
     const Case cases[] = {{"1  ", 1}, {"104", 104}, {"81 ", 81}, {"   ", 0}, {"", 0},
-                          {" 7", 7},  {"12x", 12},  {"x12", 0}, {"-5", -5}, {"99999999999", 100000}};
+                          {" 7", 7},  {"12x", 12},  {"x12", 0},  {"-5", -5}, {"99999999999", 100000}};
     for (const Case& c : cases) EXPECT_EQ(code_value(c.text), c.value) << '"' << c.text << '"';
     EXPECT_EQ(code_value(nullptr), 0);
 }

@@ -21,8 +21,7 @@ namespace {
 
 class WideCodec : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         reset_pager_image();
         pauid = 97;
         pajid = 97;
@@ -30,8 +29,7 @@ protected:
     void TearDown() override { pauid = pajid = 0; }
 };
 
-std::vector<EncoderCase> wide_cases()
-{
+std::vector<EncoderCase> wide_cases() {
     std::vector<EncoderCase> cases = common_encoder_cases();
     const std::vector<EncoderCase> own = {
         {"area", area, 1, 5, {{4, 0x07}}, rarea},
@@ -55,17 +53,13 @@ std::vector<EncoderCase> wide_cases()
     return cases;
 }
 
-TEST_F(WideCodec, EveryEncoderChangesOnlyItsBitsAndRoundTrips)
-{
-    check_encoders(wide_cases());
-}
+TEST_F(WideCodec, EveryEncoderChangesOnlyItsBitsAndRoundTrips) { check_encoders(wide_cases()); }
 
-TEST_F(WideCodec, AlertFrequencyFollowsTheEncodingFamily)
-{
+TEST_F(WideCodec, AlertFrequencyFollowsTheEncodingFamily) {
     for (int family : {97, 100}) {
         pajid = family;
-        check_encoders({{"altfad", altfad, 1, 4, {{1, 0x0F}}, raltfad},
-                        {"lvafad", lvafad, 1, 4, {{2, 0x0F}}, rlvafad}});
+        check_encoders(
+            {{"altfad", altfad, 1, 4, {{1, 0x0F}}, raltfad}, {"lvafad", lvafad, 1, 4, {{2, 0x0F}}, rlvafad}});
     }
     pajid = 97;
     ASSERT_EQ(altfad(1), 1);
@@ -83,8 +77,7 @@ TEST_F(WideCodec, AlertFrequencyFollowsTheEncodingFamily)
     EXPECT_EQ(rlvafad(), -1);
 }
 
-TEST_F(WideCodec, DecodersOfEveryFieldValue)
-{
+TEST_F(WideCodec, DecodersOfEveryFieldValue) {
     pajid = 97;
     check_decoders({
         {"area", rarea, 4, 0, 3, {-1, -1, -1, 1, 2, 3, 4, 5}},
@@ -104,8 +97,7 @@ TEST_F(WideCodec, DecodersOfEveryFieldValue)
     });
 }
 
-TEST_F(WideCodec, SlotCodesOfAllThreePlanes)
-{
+TEST_F(WideCodec, SlotCodesOfAllThreePlanes) {
     // Data type: a set third plane is Tone Only; mail drop: 0,1,0 also reads
     // as urgent call paging, three combinations are invalid.
     const int datatype[8] = {1, 3, 2, 4, 5, 5, 5, 5};
@@ -124,8 +116,7 @@ TEST_F(WideCodec, SlotCodesOfAllThreePlanes)
     }
 }
 
-TEST_F(WideCodec, SlotEncoderWorkedValues)
-{
+TEST_F(WideCodec, SlotEncoderWorkedValues) {
     ASSERT_EQ(rxdt5(5), 5);
     ASSERT_EQ(rxdt5(4), 4);
     EXPECT_EQ(rom[21] & 0x04, 0);
@@ -139,8 +130,7 @@ TEST_F(WideCodec, SlotEncoderWorkedValues)
     EXPECT_EQ((std::array{rom[23], rom[25], rom[27]}), (std::array{0x0F, 0x0E, 0x0E}));
 }
 
-TEST_F(WideCodec, SingleFieldWorkedValues)
-{
+TEST_F(WideCodec, SingleFieldWorkedValues) {
     const auto before = rom;
     EXPECT_EQ(area(0), -1);
     EXPECT_EQ(area(6), -1);
@@ -153,8 +143,7 @@ TEST_F(WideCodec, SingleFieldWorkedValues)
     EXPECT_EQ(rom[9], 0x81);
 }
 
-TEST_F(WideCodec, InhibitionCodeRefusalKeepsTheEntry)
-{
+TEST_F(WideCodec, InhibitionCodeRefusalKeepsTheEntry) {
     rom[14] = 0x51;
     EXPECT_EQ(can(200), -1);
     EXPECT_EQ(rom[14], 0x51);
@@ -169,8 +158,7 @@ TEST_F(WideCodec, InhibitionCodeRefusalKeepsTheEntry)
     EXPECT_EQ(inh(code_value("   ")), -1);
 }
 
-TEST_F(WideCodec, OptionAlertsWriteExactlyTheirRows)
-{
+TEST_F(WideCodec, OptionAlertsWriteExactlyTheirRows) {
     const EntryEffect group6{1, 0xE0, 0xC0}, flag{3, 0x01, 0x01};
     check_exact_effect("ndevn", ndevn, 1, {group6, flag, {8, 0x2C, 0x00}});
     check_exact_effect("ndevn", ndevn, 2, {group6, flag, {8, 0x0C, 0xA0}});
@@ -182,10 +170,11 @@ TEST_F(WideCodec, OptionAlertsWriteExactlyTheirRows)
         bool clears_prompt_time, sets_memm_arm;
         int e9_clear, e9_set;
     };
-    const Row rows[12] = {{2, true, false, 0xBE, 0x00}, {2, true, true, 0xBE, 0x00},  {6, true, false, 0xBE, 0x00},
-                          {6, true, true, 0xBE, 0x00},  {3, true, false, 0xBE, 0x00}, {3, true, true, 0xBE, 0x00},
-                          {0, true, true, 0xFE, 0x40},  {4, false, true, 0xFE, 0xC0}, {2, false, true, 0xBE, 0x00},
-                          {6, false, true, 0xBE, 0x80}, {6, false, true, 0xBE, 0x00}, {3, false, true, 0xBE, 0x00}};
+    const Row rows[12] = {
+        {2, true, false, 0xBE, 0x00}, {2, true, true, 0xBE, 0x00},  {6, true, false, 0xBE, 0x00},
+        {6, true, true, 0xBE, 0x00},  {3, true, false, 0xBE, 0x00}, {3, true, true, 0xBE, 0x00},
+        {0, true, true, 0xFE, 0x40},  {4, false, true, 0xFE, 0xC0}, {2, false, true, 0xBE, 0x00},
+        {6, false, true, 0xBE, 0x80}, {6, false, true, 0xBE, 0x00}, {3, false, true, 0xBE, 0x00}};
     for (int i = 1; i <= 12; ++i) {
         const Row& r = rows[i - 1];
         check_exact_effect("ndevm", ndevm, i,
@@ -198,16 +187,15 @@ TEST_F(WideCodec, OptionAlertsWriteExactlyTheirRows)
 
 // The primary option alert reads back as stored when the escalation time
 // it depends on is set first, as the screen's interlock does.
-TEST_F(WideCodec, PrimaryOptionAlertReadsBackWithItsEscalationTime)
-{
+TEST_F(WideCodec, PrimaryOptionAlertReadsBackWithItsEscalationTime) {
     struct Case {
         int index;
         int escalation;  // esc index stored before, 0 = none
         int reads;
     };
     const Case cases[] = {
-        {1, 0, 1}, {2, 0, 2}, {3, 2, 3}, {4, 2, 4}, {3, 3, 3}, {4, 3, 4},
-        {3, 1, 1},  // no escalation step: reads as 1
+        {1, 0, 1}, {2, 0, 2}, {3, 2, 3}, {4, 2, 4},
+        {3, 3, 3}, {4, 3, 4}, {3, 1, 1},  // no escalation step: reads as 1
         {4, 1, 2},
     };
     for (const auto& bg : background_images()) {
@@ -228,8 +216,7 @@ TEST_F(WideCodec, PrimaryOptionAlertReadsBackWithItsEscalationTime)
 
 // The secondary option alert with the prompt alert time and memm set as the
 // interlock sets them first.
-TEST_F(WideCodec, SecondaryOptionAlertReadsBackAfterItsPrerequisites)
-{
+TEST_F(WideCodec, SecondaryOptionAlertReadsBackAfterItsPrerequisites) {
     for (const auto& bg : background_images()) {
         for (int index = 1; index <= 12; ++index) {
             rom = bg;
@@ -258,26 +245,17 @@ TEST_F(WideCodec, SecondaryOptionAlertReadsBackAfterItsPrerequisites)
     EXPECT_EQ(rom[9], 0x80);
 }
 
-TEST_F(WideCodec, SecondaryDecoderRules)
-{
+TEST_F(WideCodec, SecondaryDecoderRules) {
     struct Case {
         int e3, e7, e8, e9;
         int reads;
     };
     const Case cases[] = {
         {0x40, 0x00, 0x00, 0xC0, 1},  // memm off: any message display
-        {0x40, 0x00, 0x40, 0x80, -1},
-        {0x40, 0x00, 0x50, 0x00, 2},
-        {0xC0, 0x00, 0x40, 0x40, 3},
-        {0x60, 0x00, 0x00, 0x00, 5},
-        {0x00, 0x00, 0x50, 0x40, 7},
-        {0x00, 0x00, 0x50, 0x00, -1},
-        {0x80, 0x10, 0x50, 0xC0, 8},
-        {0x40, 0x20, 0x50, 0x00, 9},
-        {0xC0, 0x30, 0x50, 0x80, 10},
-        {0xC0, 0x30, 0x50, 0x40, 11},
-        {0x60, 0x10, 0x50, 0xC0, 12},
-        {0x60, 0x10, 0x40, 0x00, -1},
+        {0x40, 0x00, 0x40, 0x80, -1}, {0x40, 0x00, 0x50, 0x00, 2},  {0xC0, 0x00, 0x40, 0x40, 3},
+        {0x60, 0x00, 0x00, 0x00, 5},  {0x00, 0x00, 0x50, 0x40, 7},  {0x00, 0x00, 0x50, 0x00, -1},
+        {0x80, 0x10, 0x50, 0xC0, 8},  {0x40, 0x20, 0x50, 0x00, 9},  {0xC0, 0x30, 0x50, 0x80, 10},
+        {0xC0, 0x30, 0x50, 0x40, 11}, {0x60, 0x10, 0x50, 0xC0, 12}, {0x60, 0x10, 0x40, 0x00, -1},
         {0x42, 0x00, 0x00, 0x00, -1},  // bit 1 set belongs to no wideedit code
     };
     for (const Case& c : cases) {
@@ -289,8 +267,7 @@ TEST_F(WideCodec, SecondaryDecoderRules)
     }
 }
 
-TEST_F(WideCodec, LowVoltageDevicesNeedTheirFlags)
-{
+TEST_F(WideCodec, LowVoltageDevicesNeedTheirFlags) {
     ASSERT_EQ(ldevn(2), 2);
     EXPECT_EQ(rom[2] >> 5, 4);
     EXPECT_EQ(rldevn(), 2);
@@ -303,13 +280,13 @@ TEST_F(WideCodec, LowVoltageDevicesNeedTheirFlags)
     EXPECT_EQ(rldevm(), -1);
 }
 
-TEST_F(WideCodec, FactoryDefaultsSystemDataBlockPerModel)
-{
+TEST_F(WideCodec, FactoryDefaultsSystemDataBlockPerModel) {
     struct Case {
         int model, family;
         int e1, e2, e53;
     };
-    const Case cases[] = {{97, 97, 0xC5, 0xC9, 0x82}, {100, 100, 0xC6, 0xCB, 0x82}, {103, 100, 0xC6, 0xCB, 0x02}};
+    const Case cases[] = {
+        {97, 97, 0xC5, 0xC9, 0x82}, {100, 100, 0xC6, 0xCB, 0x82}, {103, 100, 0xC6, 0xCB, 0x02}};
     for (const Case& c : cases) {
         reset_pager_image();
         pauid = c.model;
@@ -320,27 +297,25 @@ TEST_F(WideCodec, FactoryDefaultsSystemDataBlockPerModel)
     }
 }
 
-TEST_F(WideCodec, FactoryDefaultsDecodeToTheirOptions)
-{
+TEST_F(WideCodec, FactoryDefaultsDecodeToTheirOptions) {
     ASSERT_EQ(factory_defaults(), 1);
     expect_decoded({
-        {"rndevn", rndevn, 1},   {"rndevm", rndevm, 6},   {"rarm", rarm, 1},       {"rarn", rarn, 1},
-        {"resc", resc, 1},       {"rmemalt", rmemalt, 1}, {"rartim", rartim, 1},   {"rdspm", rdspm, 1},
-        {"rrpchk", rrpchk, 1},   {"rrpih", rrpih, 2},     {"rpwron", rpwron, 1},   {"rclkdsp", rclkdsp, 1},
-        {"rfwrd", rfwrd, 1},     {"rwrdcnv", rwrdcnv, 1}, {"rdspart", rdspart, 1}, {"rlength", rlength, 4},
-        {"raltfad", raltfad, 3}, {"raltm", raltm, 1},     {"rlvafad", rlvafad, 1}, {"rlvam", rlvam, 1},
-        {"rmsgnoi", rmsgnoi, 2}, {"rmsgnop", rmsgnop, 1}, {"rarea", rarea, 2},     {"rtomem", rtomem, 1},
-        {"rerralt", rerralt, 1}, {"rautdel", rautdel, 1}, {"rrcvinh", rrcvinh, 2}, {"rmemm", rmemm, 1},
-        {"rmemn", rmemn, 2},     {"rprout", rprout, 1},   {"rlang", rlang, 1},     {"runuend", runuend, 1},
-        {"rldevn", rldevn, 1},   {"rldevm", rldevm, 1},   {"rcrp", rcrp, 2},       {"rbrrc", rbrrc, 1},
+        {"rndevn", rndevn, 1},   {"rndevm", rndevm, 6},   {"rarm", rarm, 1},         {"rarn", rarn, 1},
+        {"resc", resc, 1},       {"rmemalt", rmemalt, 1}, {"rartim", rartim, 1},     {"rdspm", rdspm, 1},
+        {"rrpchk", rrpchk, 1},   {"rrpih", rrpih, 2},     {"rpwron", rpwron, 1},     {"rclkdsp", rclkdsp, 1},
+        {"rfwrd", rfwrd, 1},     {"rwrdcnv", rwrdcnv, 1}, {"rdspart", rdspart, 1},   {"rlength", rlength, 4},
+        {"raltfad", raltfad, 3}, {"raltm", raltm, 1},     {"rlvafad", rlvafad, 1},   {"rlvam", rlvam, 1},
+        {"rmsgnoi", rmsgnoi, 2}, {"rmsgnop", rmsgnop, 1}, {"rarea", rarea, 2},       {"rtomem", rtomem, 1},
+        {"rerralt", rerralt, 1}, {"rautdel", rautdel, 1}, {"rrcvinh", rrcvinh, 2},   {"rmemm", rmemm, 1},
+        {"rmemn", rmemn, 2},     {"rprout", rprout, 1},   {"rlang", rlang, 1},       {"runuend", runuend, 1},
+        {"rldevn", rldevn, 1},   {"rldevm", rldevm, 1},   {"rcrp", rcrp, 2},         {"rbrrc", rbrrc, 1},
         {"rrxdt1a", rrxdt1a, 1}, {"rrxdt6", rrxdt6, 1},   {"rinmod1a", rinmod1a, 3}, {"rinmod6", rinmod6, 3},
     });
     EXPECT_EQ(radrs1(), 8u);
     for (auto read : {radrs2, radrs3, radrs4, radrs5, radrs6}) EXPECT_GE(read(), no_address);
 }
 
-TEST_F(WideCodec, FactoryDefaultsTexts)
-{
+TEST_F(WideCodec, FactoryDefaultsTexts) {
     ASSERT_EQ(factory_defaults(), 1);
     EXPECT_STREQ(pwr01.data(), "    Power On    ");
     EXPECT_EQ(std::memcmp(stp01.data(), "    Power On    ", 16), 0);
@@ -361,8 +336,7 @@ TEST_F(WideCodec, FactoryDefaultsTexts)
     EXPECT_EQ(timst, (std::array<int, 3>{0xFF, 0xFF, 0xFF}));
 }
 
-TEST_F(WideCodec, FactoryDefaultsKeepThePagersOwnBits)
-{
+TEST_F(WideCodec, FactoryDefaultsKeepThePagersOwnBits) {
     rom[10] = 0x5A;
     rom[54] = 0xA5;
     rom[3] |= 0x04;
@@ -380,8 +354,7 @@ TEST_F(WideCodec, FactoryDefaultsKeepThePagersOwnBits)
     EXPECT_EQ(rom[55], 0x33);
 }
 
-TEST_F(WideCodec, FactoryDefaultsAfterAddressesInUse)
-{
+TEST_F(WideCodec, FactoryDefaultsAfterAddressesInUse) {
     ASSERT_EQ(adrs4(21, 0), 1);  // frame 5 for addresses 2 to 6
     const int shared = rom[0] & 0xF0;
     ASSERT_EQ(factory_defaults(), 1);

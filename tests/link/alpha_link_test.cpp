@@ -35,8 +35,10 @@ TEST_F(LinkTest, AlphaPausesBeforeTheEchoAndBeforeAPasswordFrame) {
     std::uint64_t ack_at = 0, echo_at = 0, stx_at = 0;
     bool entered = false;
     line.responder = [&](std::uint8_t b, serial::ScriptedLine& l) {
-        if (b == STX && !entered) l.reply_byte(ACK), ack_at = clock.clock_us, entered = true;
-        else if (b == STX) stx_at = clock.clock_us;
+        if (b == STX && !entered)
+            l.reply_byte(ACK), ack_at = clock.clock_us, entered = true;
+        else if (b == STX)
+            stx_at = clock.clock_us;
         if (b == 'A') l.reply_byte(98);
         if (b == 98) l.reply_byte('J'), echo_at = clock.clock_us;
     };

@@ -4,13 +4,16 @@
 #include "link_fixture.h"
 
 #include <fstream>
-#include <unistd.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
 TEST_F(LinkTest, HexconvSendsTheLowByteAsTwoUpperCaseDigits) {
-    struct Case { int value; const char* sent; };
+    struct Case {
+        int value;
+        const char* sent;
+    };
     for (const Case c : {Case{0x1AB, "AB"}, Case{256, "00"}, Case{5, "05"}, Case{0xFF, "FF"}}) {
         line.sent.clear();
         hexconv(c.value);
@@ -19,7 +22,10 @@ TEST_F(LinkTest, HexconvSendsTheLowByteAsTwoUpperCaseDigits) {
 }
 
 TEST_F(LinkTest, DecconvTakesOnlyUpperCaseHexDigits) {
-    struct Case { int ch; int value; };
+    struct Case {
+        int ch;
+        int value;
+    };
     for (const Case c : {Case{'7', 7}, Case{'C', 12}, Case{'F', 15}, Case{'c', 51}, Case{':', 10},
                          Case{0, -48}, Case{'a', 49}, Case{0x100 + 'B', 11}})
         EXPECT_EQ(decconv(c.ch), c.value) << c.ch;
@@ -34,9 +40,15 @@ TEST_F(LinkTest, ReceiveTimeOutMatchesNoProtocolCharacter) {
 }
 
 TEST_F(LinkTest, ClockRoutinesStorePackedBcdAndRefuseOutOfRange) {
-    struct Case { int (*fn)(int); int value; int result; int entry; int stored; };
+    struct Case {
+        int (*fn)(int);
+        int value;
+        int result;
+        int entry;
+        int stored;
+    };
     const Case cases[] = {
-        {datsty, 6, 7, 0, 6},     {datsty, 0, 1, 0, 0},      {datsty, 7, -1, 0, 0xFF},
+        {datsty, 6, 7, 0, 6},      {datsty, 0, 1, 0, 0},      {datsty, 7, -1, 0, 0xFF},
         {datstj, 23, 24, 1, 0x23}, {datstj, 24, -1, 1, 0xFF}, {datstj, 9, 10, 1, 0x09},
         {datstf, 59, 60, 2, 0x59}, {datstf, 60, -1, 2, 0xFF}, {datstf, -1, -1, 2, 0xFF},
     };
@@ -59,8 +71,7 @@ TEST_F(LinkTest, OpenPortOnAMissingDeviceSetsTheTimeOutBit) {
 }
 
 TEST_F(LinkTest, TraceShowsBothDirectionsAndHidesPasswordBytes) {
-    const std::string path =
-        ::testing::TempDir() + "link_trace_" + std::to_string(::getpid()) + ".txt";
+    const std::string path = ::testing::TempDir() + "link_trace_" + std::to_string(::getpid()) + ".txt";
     ASSERT_TRUE(trace_open(path));
     tlp1 = {'S', 'E', 'C', 'R'};
     line.reply_byte(ACK);

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <unistd.h>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,7 +50,8 @@ struct Pager {
 
 TEST(PagerEngine, EntryAndASystemDataWrite) {
     Pager p;
-    EXPECT_EQ(p.enter(), "\x06" "a\x06");
+    EXPECT_EQ(p.enter(), "\x06"
+                         "a\x06");
     EXPECT_EQ(p.send("E"), "\x06");
     EXPECT_EQ(p.send(record(0x10, std::vector<int>(16, 0x42))), "");
     EXPECT_EQ(p.send(end_record), "\x06");
@@ -63,7 +64,11 @@ TEST(PagerEngine, EntryAndASystemDataWrite) {
 }
 
 TEST(PagerEngine, MalformedTransfersAreRefusedWhole) {
-    struct Case { const char* what; char command; std::string records; };
+    struct Case {
+        const char* what;
+        char command;
+        std::string records;
+    };
     std::string lower = record(0x00, std::vector<int>(16, 0x0F));
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const Case cases[] = {
@@ -110,15 +115,22 @@ TEST(PagerEngine, ReadAnswersCarryTheMemoryMasked) {
 TEST(PagerEngine, PasswordLockAndThreeWrongAttempts) {
     Pager p;
     p.engine.memory.password = "AB12";
-    EXPECT_EQ(p.enter(), "\x06" "aJ");
-    EXPECT_EQ(p.send("\x02" "AB12\x03"), "\x06");
+    EXPECT_EQ(p.enter(), "\x06"
+                         "aJ");
+    EXPECT_EQ(p.send("\x02"
+                     "AB12\x03"),
+              "\x06");
     EXPECT_EQ(p.send("F").substr(0, 1), "\x06");  // in command mode
     for (const char* reply : {"I", "I", "K"}) {
-        EXPECT_EQ(p.enter(), "\x06" "aJ");
-        EXPECT_EQ(p.send("\x02" "XXXX\x03"), reply);
+        EXPECT_EQ(p.enter(), "\x06"
+                             "aJ");
+        EXPECT_EQ(p.send("\x02"
+                         "XXXX\x03"),
+                  reply);
     }
     EXPECT_TRUE(p.engine.memory.locked_for_good);
-    EXPECT_EQ(p.enter(), "\x06" "aK");
+    EXPECT_EQ(p.enter(), "\x06"
+                         "aK");
     EXPECT_EQ(p.send("F"), "");  // never in command mode again
 }
 
@@ -139,18 +151,29 @@ TEST(PagerEngine, FourZeroBytesClearTheAlphaPasswordOnly) {
 TEST(PagerEngine, NewPasswordNeedsTwoEqualFrames) {
     Pager p;
     p.enter();
-    EXPECT_EQ(p.send("B\x02" "NEW1\x03"), "\x06J");
-    EXPECT_EQ(p.send("\x02" "NEW2\x03"), "I");
+    EXPECT_EQ(p.send("B\x02"
+                     "NEW1\x03"),
+              "\x06J");
+    EXPECT_EQ(p.send("\x02"
+                     "NEW2\x03"),
+              "I");
     EXPECT_EQ(p.engine.memory.password, "");
-    EXPECT_EQ(p.send("B\x02" "NEW1\x03\x02" "NEW1\x03"), "\x06J\x06");
+    EXPECT_EQ(p.send("B\x02"
+                     "NEW1\x03\x02"
+                     "NEW1\x03"),
+              "\x06J\x06");
     EXPECT_EQ(p.engine.memory.password, "NEW1");
 }
 
 TEST(PagerEngine, WrongEchoAndGarbageAreRefused) {
     Pager p;
     EXPECT_EQ(p.send("xyz"), "");  // outside the command mode: ignored
-    EXPECT_EQ(p.send("\x02" "Ab"), "\x06" "aI");
-    EXPECT_EQ(p.enter(), "\x06" "a\x06");
+    EXPECT_EQ(p.send("\x02"
+                     "Ab"),
+              "\x06"
+              "aI");
+    EXPECT_EQ(p.enter(), "\x06"
+                         "a\x06");
     EXPECT_EQ(p.send("Z"), NAK);
     EXPECT_GE(p.engine.faults.size(), 3U);
 }
@@ -160,12 +183,15 @@ TEST(PagerEngine, StxOrSilenceAbandonsAHalfDoneTransfer) {
     p.enter();
     p.send("E" + record(0x00, std::vector<int>(16, 9)));
     EXPECT_EQ(p.send("\x02"), "\x06");  // the program starts over
-    EXPECT_EQ(p.send("A" "a"), "a\x06");
+    EXPECT_EQ(p.send("A"
+                     "a"),
+              "a\x06");
     EXPECT_NE(p.engine.memory.system[0], 9);
     p.send("G");
     p.engine.on_silence();
     EXPECT_EQ(p.send(end_record), "");  // the transfer is gone
-    EXPECT_EQ(p.enter(), "\x06" "a\x06");
+    EXPECT_EQ(p.enter(), "\x06"
+                         "a\x06");
 }
 
 TEST(PagerEngine, InjectedFaults) {
@@ -174,12 +200,14 @@ TEST(PagerEngine, InjectedFaults) {
     f.verdict = 'K';
     Pager p(sim::Family::wide, 97, f);
     EXPECT_EQ(p.send("\x02\x02"), "");
-    EXPECT_EQ(p.enter(), "\x06" "aK");
+    EXPECT_EQ(p.enter(), "\x06"
+                         "aK");
 
     sim::Faults quiet;
     quiet.silent_after = 3;
     Pager q(sim::Family::wide, 97, quiet);
-    EXPECT_EQ(q.enter(), "\x06" "a\x06");
+    EXPECT_EQ(q.enter(), "\x06"
+                         "a\x06");
     EXPECT_EQ(q.send("F"), "");
 }
 
@@ -199,7 +227,9 @@ TEST_F(StateFile, SavedStateLoadsBackWhole) {
     state.memory.system[7] = 0x77;
     state.memory.messages[11][3] = 0x01;
     state.memory.clock = {6, 0x23, 0x59};
-    state.memory.password = std::string("A\0\xFF" "z", 4);
+    state.memory.password = std::string("A\0\xFF"
+                                        "z",
+                                        4);
     state.memory.wrong_attempts = 2;
     state.programmed.push_back(sim::factory_memory());
     std::string error;
@@ -215,12 +245,11 @@ TEST_F(StateFile, SavedStateLoadsBackWhole) {
 }
 
 TEST_F(StateFile, MalformedFilesAreRefusedAndChangeNothing) {
-    for (const std::string& text :
-         {std::string("{"), std::string("[]"), std::string(R"({"pager": 5})"),
-          std::string(R"({"pager": {"system_data": [1, 2, 3]}})"),
-          std::string(R"({"pager": {"clock": [1, 2, 300]}})"),
-          std::string(R"({"pager": {"password": "TOOLONG"}})"),
-          std::string(R"({"pager": {"messages": [{"bytes": []}]}})")}) {
+    for (const std::string& text : {std::string("{"), std::string("[]"), std::string(R"({"pager": 5})"),
+                                    std::string(R"({"pager": {"system_data": [1, 2, 3]}})"),
+                                    std::string(R"({"pager": {"clock": [1, 2, 300]}})"),
+                                    std::string(R"({"pager": {"password": "TOOLONG"}})"),
+                                    std::string(R"({"pager": {"messages": [{"bytes": []}]}})")}) {
         write(text);
         sim::SimState state;
         state.memory.system[0] = 0x5A;

@@ -32,9 +32,12 @@ TEST_F(LinkTest, EntryRepeatsStxUntilAckThenIdentifiesAndEchoesTheModel) {
 }
 
 TEST_F(LinkTest, EntryVerdicts) {
-    struct Case { int verdict; int result; };
-    for (const Case c : {Case{ACK, 1}, Case{'J', 2}, Case{'K', -3}, Case{'I', -2}, Case{0, -2},
-                         Case{0x15, -2}}) {
+    struct Case {
+        int verdict;
+        int result;
+    };
+    for (const Case c :
+         {Case{ACK, 1}, Case{'J', 2}, Case{'K', -3}, Case{'I', -2}, Case{0, -2}, Case{0x15, -2}}) {
         line = serial::ScriptedLine{};
         line.reply_byte(ACK).reply_byte(model_byte()).reply_byte(c.verdict);
         EXPECT_EQ(entry(), c.result) << c.verdict;
@@ -56,7 +59,9 @@ TEST_F(LinkTest, EntryRefusesAModelByteOfAnotherFamilyWithoutEchoingIt) {
         line = serial::ScriptedLine{};
         line.reply_byte(ACK).reply_byte(m).reply_byte(ACK);
         EXPECT_EQ(entry(), link_family().wrong_model_result) << m;
-        EXPECT_EQ(line.sent_text(), "\x02" "A") << m;
+        EXPECT_EQ(line.sent_text(), "\x02"
+                                    "A")
+            << m;
     }
 }
 
@@ -69,7 +74,10 @@ TEST_F(LinkTest, PasswordFrameCarriesTheBytesUnmaskedAndUnencoded) {
 // ---- write ----------------------------------------------------------------
 
 TEST_F(LinkTest, NoAckToACommandLetterSendsNothingMore) {
-    struct Case { int (*fn)(); char letter; };
+    struct Case {
+        int (*fn)();
+        char letter;
+    };
     const auto before = rom;
     for (const Case c : {Case{sysfwt, 'E'}, Case{frwrwt, 'G'}, Case{datwt, 'E'}, Case{tpaswt, 'B'}}) {
         line = serial::ScriptedLine{};
@@ -94,7 +102,10 @@ TEST_F(LinkTest, SystemDataGoesOutAsFourMaskedRecordsAndTheEndRecord) {
 }
 
 TEST_F(LinkTest, SystemDataChecksumAndBaudBit) {
-    struct Case { int entry53; int fixed53; };
+    struct Case {
+        int entry53;
+        int fixed53;
+    };
     for (const Case c : {Case{0x80, 0xA2}, Case{0xFF, 0xA2}, Case{0x7F, 0x22}, Case{0, 0x22}}) {
         rom.fill(0);
         rom[53] = c.entry53;
@@ -149,10 +160,13 @@ TEST_F(LinkTest, ClockRecordGoesToF000) {
 }
 
 TEST_F(LinkTest, NewPasswordIsSentTwiceAndConfirmed) {
-    struct Case { std::vector<int> replies; int result; int frames; };
+    struct Case {
+        std::vector<int> replies;
+        int result;
+        int frames;
+    };
     const Case cases[] = {
-        {{ACK, 'J', ACK}, 1, 2},
-        {{ACK, 'J', 'I'}, -2, 2},
+        {{ACK, 'J', ACK}, 1, 2}, {{ACK, 'J', 'I'}, -2, 2},
         {{ACK, ACK}, -2, 1},  // the first frame must be answered "J"
         {{ACK}, -2, 1},       // silence after the first frame
         {{'K'}, -1, 0},
@@ -163,7 +177,9 @@ TEST_F(LinkTest, NewPasswordIsSentTwiceAndConfirmed) {
         for (const int r : c.replies) line.reply_byte(r);
         EXPECT_EQ(tpaswt(), c.result);
         std::string expected = "B";
-        for (int i = 0; i < c.frames; ++i) expected += "\x02" "AB12\x03";
+        for (int i = 0; i < c.frames; ++i)
+            expected += "\x02"
+                        "AB12\x03";
         EXPECT_EQ(line.sent_text(), expected);
     }
 }
@@ -173,8 +189,8 @@ TEST_F(LinkTest, NewPasswordIsSentTwiceAndConfirmed) {
 std::string system_answer(const std::vector<int>& block) {
     std::string a(1, static_cast<char>(ACK));
     for (int r = 0; r < 4; ++r)
-        a += masked_record(16 * r, std::vector<int>(block.begin() + 16 * r,
-                                                    block.begin() + 16 * r + (r < 3 ? 16 : 8)));
+        a += masked_record(
+            16 * r, std::vector<int>(block.begin() + 16 * r, block.begin() + 16 * r + (r < 3 ? 16 : 8)));
     return a + end_record;
 }
 
@@ -196,8 +212,7 @@ TEST_F(LinkTest, SystemDataIsReadIntoRom) {
 
 TEST_F(LinkTest, MessageMemoryIsReadIntoWireImagesAndEditStrings) {
     std::string answer(1, static_cast<char>(ACK));
-    for (int n = 0; n <= 10; ++n)
-        answer += masked_record(0x40 + 16 * n, std::vector<int>(16, 'a' + n));
+    for (int n = 0; n <= 10; ++n) answer += masked_record(0x40 + 16 * n, std::vector<int>(16, 'a' + n));
     line.reply(answer + end_record);
     int (*const routines[])() = {teird1, teird2, teird3, teird4,  teird5,  teird6,
                                  teird7, teird8, teird9, teird10, teird11, teird12};
@@ -219,7 +234,12 @@ std::string with_char(std::string s, std::size_t pos, char c) {
 
 TEST_F(LinkTest, FaultyFirstSystemRecord) {
     const std::string good = masked_record(0x00, byte_run(1, 16));
-    struct Case { const char* what; std::string record; int result; int entries_overwritten; };
+    struct Case {
+        const char* what;
+        std::string record;
+        int result;
+        int entries_overwritten;
+    };
     std::string lower = good;
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const Case cases[] = {
@@ -265,12 +285,11 @@ TEST_F(LinkTest, AnswerWithTheEleventhSlotFailsAtTheEndRecord) {
     line.reply(extra);
     EXPECT_EQ(teird12(), -2);
     EXPECT_EQ(line.pending.size(), extra.size() - 2);  // stopped at the "1" of ":10"
-
 }
 
 TEST_F(LinkTest, EndRecordFaults) {
     for (const std::string& bad : {std::string(";00000001FF\r\n"), std::string(":00000001FE\r\n"),
-                                  std::string(":00000001FF\r"), std::string("")}) {
+                                   std::string(":00000001FF\r"), std::string("")}) {
         line = serial::ScriptedLine{};
         line.reply(bad);
         EXPECT_EQ(sysfrd5(), -2) << bad;

@@ -16,12 +16,13 @@ namespace {
 
 TEST(Cp437, DrawsTheBoxAndShadePiecesAsTheirUnicodeCharacters) {
     const std::pair<int, char32_t> pieces[] = {
-        {0, U' '},         {176, U'\u2591'}, {205, U'\u2550'}, {186, U'\u2551'}, {201, U'\u2554'},
-        {187, U'\u2557'},  {200, U'\u255A'}, {188, U'\u255D'}, {204, U'\u2560'}, {185, U'\u2563'},
-        {219, U'\u2588'},  {249, U'\u2219'}, {1, U'\u263A'},   {127, U'\u2302'}, {130, U'\u00E9'},
-        {'A', U'A'},       {255, U'\u00A0'},
+        {0, U' '},        {176, U'\u2591'}, {205, U'\u2550'}, {186, U'\u2551'}, {201, U'\u2554'},
+        {187, U'\u2557'}, {200, U'\u255A'}, {188, U'\u255D'}, {204, U'\u2560'}, {185, U'\u2563'},
+        {219, U'\u2588'}, {249, U'\u2219'}, {1, U'\u263A'},   {127, U'\u2302'}, {130, U'\u00E9'},
+        {'A', U'A'},      {255, U'\u00A0'},
     };
-    for (const auto& [code, ch] : pieces) EXPECT_EQ(cp437::to_unicode(static_cast<std::uint8_t>(code)), ch) << code;
+    for (const auto& [code, ch] : pieces)
+        EXPECT_EQ(cp437::to_unicode(static_cast<std::uint8_t>(code)), ch) << code;
 }
 
 TEST(Cp437, EveryUpperCodeHasItsOwnCharacterAndMapsBack) {
@@ -37,10 +38,10 @@ TEST(Cp437, EveryUpperCodeHasItsOwnCharacterAndMapsBack) {
 
 TEST(TerminalKeys, ExtendedKeysBecomeZeroAndTheirScanCode) {
     const std::pair<int, int> keys[] = {
-        {KEY_F(1), kbd::F1},   {KEY_F(2), kbd::F2},     {KEY_F(4), kbd::F4},   {KEY_F(10), kbd::F10},
-        {KEY_HOME, kbd::HOME}, {KEY_UP, kbd::UP},       {KEY_PPAGE, kbd::PGUP}, {KEY_LEFT, kbd::LEFT},
-        {KEY_RIGHT, kbd::RIGHT}, {KEY_END, kbd::END},   {KEY_DOWN, kbd::DOWN}, {KEY_NPAGE, kbd::PGDN},
-        {KEY_IC, kbd::INS},    {KEY_DC, kbd::DEL},      {KEY_A1, kbd::HOME},   {KEY_C3, kbd::PGDN},
+        {KEY_F(1), kbd::F1},     {KEY_F(2), kbd::F2}, {KEY_F(4), kbd::F4},    {KEY_F(10), kbd::F10},
+        {KEY_HOME, kbd::HOME},   {KEY_UP, kbd::UP},   {KEY_PPAGE, kbd::PGUP}, {KEY_LEFT, kbd::LEFT},
+        {KEY_RIGHT, kbd::RIGHT}, {KEY_END, kbd::END}, {KEY_DOWN, kbd::DOWN},  {KEY_NPAGE, kbd::PGDN},
+        {KEY_IC, kbd::INS},      {KEY_DC, kbd::DEL},  {KEY_A1, kbd::HOME},    {KEY_C3, kbd::PGDN},
     };
     for (const auto& [curses_key, scan] : keys) {
         const term_keys::DosKey k = term_keys::from_function_key(curses_key);
@@ -57,10 +58,10 @@ TEST(TerminalKeys, PlainKeysAndKeysWithoutMeaning) {
         int expected;  // -1: dropped
     };
     const Case cases[] = {
-        {true, KEY_ENTER, 13},  {true, KEY_BACKSPACE, 8}, {false, '\r', 13}, {false, '\n', 13},
-        {false, 127, 8},        {false, '\b', 8},         {false, 27, 27},   {false, 'q', 'q'},
-        {false, 0xE9, 130},     {false, 0x20AC, -1},      {false, 0, -1},    {true, KEY_RESIZE, -1},
-        {true, KEY_F(11), -1},  {true, KEY_MOUSE, -1},
+        {true, KEY_ENTER, 13}, {true, KEY_BACKSPACE, 8}, {false, '\r', 13}, {false, '\n', 13},
+        {false, 127, 8},       {false, '\b', 8},         {false, 27, 27},   {false, 'q', 'q'},
+        {false, 0xE9, 130},    {false, 0x20AC, -1},      {false, 0, -1},    {true, KEY_RESIZE, -1},
+        {true, KEY_F(11), -1}, {true, KEY_MOUSE, -1},
     };
     for (const Case& c : cases) {
         const term_keys::DosKey k = c.function ? term_keys::from_function_key(c.code)
@@ -88,7 +89,7 @@ TEST(TerminalStyle, AttributesBecomeCursesColours) {
         {0x8E, 16, COLOR_YELLOW + 8, COLOR_BLACK, false, true},  // blink bit
         {0x70, 16, COLOR_BLACK, COLOR_WHITE, false, false},
         {0x31, 16, COLOR_BLUE, COLOR_CYAN, false, false},
-        {0x65, 8, COLOR_MAGENTA, COLOR_YELLOW, false, false},    // magenta on brown
+        {0x65, 8, COLOR_MAGENTA, COLOR_YELLOW, false, false},  // magenta on brown
     };
     for (const Case& c : cases) {
         const term_style::Style s = term_style::style_for(static_cast<std::uint8_t>(c.attribute), c.colours);

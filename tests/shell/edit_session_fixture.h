@@ -98,8 +98,9 @@ protected:
     // The frame is whole again, in the form colours.
     static bool frame_drawn() {
         const auto form_attr = static_cast<std::uint8_t>((colors[5] << 4) | colors[4]);
-        return con::cell(1, 1).ch == 201 && con::cell(1, 1).attr == form_attr && con::cell(80, 24).ch == 188 &&
-               text_is_at(33, 15, "MESSAGE AREA") && con::cell(2, 25).ch == ' ';
+        return con::cell(1, 1).ch == 201 && con::cell(1, 1).attr == form_attr &&
+               con::cell(80, 24).ch == 188 && text_is_at(33, 15, "MESSAGE AREA") &&
+               con::cell(2, 25).ch == ' ';
     }
     void next_pages(int n) {
         for (int i = 0; i < n; ++i) keys.ext(kbd::PGUP);

@@ -25,8 +25,8 @@ TEST_F(DispatchTest, PageKeysMoveWithWrapAroundAndAskNothing) {
     struct Case {
         int page, key, expected;
     };
-    const Case cases[] = {{1, 73, 2}, {14, 73, 15}, {15, 73, 1}, {1, 81, 15}, {7, 81, 6},
-                          {13, 73, 14}, {5, 13, 5}, {5, 0, 5}, {5, 72, 5}};
+    const Case cases[] = {{1, 73, 2},   {14, 73, 15}, {15, 73, 1}, {1, 81, 15}, {7, 81, 6},
+                          {13, 73, 14}, {5, 13, 5},   {5, 0, 5},   {5, 72, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << " key " << c.key);
         paint_background();
@@ -46,7 +46,8 @@ TEST_F(DispatchTest, EscAsksTheQuestionForTheModeAndChanges) {
         int mode, rdwrt;
         const char* question;
     };
-    const Case cases[] = {{0, 0, quit_unchanged}, {0, 1, quit_pager}, {1, 1, quit_file}, {3, 0, quit_unchanged}};
+    const Case cases[] = {
+        {0, 0, quit_unchanged}, {0, 1, quit_pager}, {1, 1, quit_file}, {3, 0, quit_unchanged}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
         help_key_sel = c.mode;
@@ -206,9 +207,7 @@ class SessionTest : public EditSessionTest {
 protected:
     // On page 13: "CHANGE RECEIVE INHIBITION CODES:" answered yes, then the
     // whole supervisor password, which fills its field.
-    void unlock_inhibition_codes() {
-        keys.key(13).key(13).key(13).type(" ").key(13).type(superpsw);
-    }
+    void unlock_inhibition_codes() { keys.key(13).key(13).key(13).type(" ").key(13).type(superpsw); }
 };
 
 TEST_F(SessionTest, StartsOnPageOneAfterTheSelfClosingNotice) {
@@ -217,7 +216,7 @@ TEST_F(SessionTest, StartsOnPageOneAfterTheSelfClosingNotice) {
     quit();
     editpager();
     EXPECT_GE(clock.slept_us, 1'000'000U);  // the notice waited its second, not for a key
-    ASSERT_EQ(recorder.seen.size(), 2U);     // Esc and the answer, nothing else
+    ASSERT_EQ(recorder.seen.size(), 2U);    // Esc and the answer, nothing else
     EXPECT_EQ(seen_text(0, 3, 2, 3), "E1 ");
     EXPECT_EQ(seen_text(0, 3, 5, 12), "ADDRESS 1 - ");
     EXPECT_FALSE(shown_at(0, "Factory Defaults will be Displayed!"));
@@ -230,8 +229,8 @@ TEST_F(SessionTest, NextPageSkipsTheLockedInhibitionCodePageAndWraps) {
     next_pages(15);
     quit();
     editpager();
-    const std::vector<std::string> expected = {"E1 ", "E2 ", "E3 ", "E4 ", "E5 ", "E6 ", "E7 ", "E8 ", "E9 ",
-                                               "E10", "E11", "E12", "E13", "E15", "E1 ", "E2 "};
+    const std::vector<std::string> expected = {"E1 ", "E2 ", "E3 ", "E4 ", "E5 ", "E6 ", "E7 ", "E8 ",
+                                               "E9 ", "E10", "E11", "E12", "E13", "E15", "E1 ", "E2 "};
     EXPECT_EQ(tags_seen(), expected);
 }
 
@@ -288,8 +287,7 @@ TEST_F(SessionTest, RefusedEscShowsTheSamePageWithItsValues) {
     // Key reads: PgUp (2), Esc, "n" on page 2, then Esc, "y".
     ASSERT_EQ(recorder.seen.size(), 6U);
     EXPECT_TRUE(shown_at(3, quit_unchanged));
-    for (int row = 4; row <= 14; ++row)
-        EXPECT_EQ(seen_text(4, 2, row, 78), seen_text(2, 2, row, 78)) << row;
+    for (int row = 4; row <= 14; ++row) EXPECT_EQ(seen_text(4, 2, row, 78), seen_text(2, 2, row, 78)) << row;
     EXPECT_TRUE(shown_at(5, quit_unchanged));  // still no changes
 }
 
@@ -335,8 +333,8 @@ TEST_F(SessionTest, LoadingDefaultsReturnsToPageOneWithTheFrameRedrawn) {
 TEST_F(SessionTest, SupervisorPasswordOpensTheInhibitionCodePageForOneVisit) {
     next_pages(12);  // page 13
     unlock_inhibition_codes();
-    keys.ext(kbd::PGUP);                                // page 14 to page 15
-    keys.ext(kbd::PGDN);                                // back: locked again, so page 13
+    keys.ext(kbd::PGUP);  // page 14 to page 15
+    keys.ext(kbd::PGDN);  // back: locked again, so page 13
     quit();
     editpager();
     const std::vector<std::string> tags = tags_seen();

@@ -57,15 +57,33 @@ std::deque<int> key_stream(Rng& rng, std::size_t count) {
         const char* text;
     };
     static const Choice choices[] = {
-        {14, ext, kbd::PGUP, nullptr},  {10, ext, kbd::PGDN, nullptr},   {14, plain, kbd::ENTER, nullptr},
-        {5, ext, kbd::UP, nullptr},     {5, ext, kbd::DOWN, nullptr},    {4, ext, kbd::LEFT, nullptr},
-        {4, ext, kbd::RIGHT, nullptr},  {8, plain, ' ', nullptr},        {12, digit, 0, nullptr},
-        {8, letter, 0, nullptr},        {3, ext, kbd::F1, nullptr},      {3, ext, kbd::F2, nullptr},
-        {4, ext, kbd::F3, nullptr},     {4, ext, kbd::F4, nullptr},      {5, plain, kbd::ESC, nullptr},
-        {5, plain, 'Y', nullptr},       {3, plain, 'y', nullptr},        {3, plain, 'N', nullptr},
-        {2, plain, kbd::BACKSPACE, nullptr}, {1, any_plain, 0, nullptr}, {1, any_ext, 0, nullptr},
-        {1, phrase, 0, "SUPERVISOR\r"}, {1, phrase, 0, "1234\r"},        {1, phrase, 0, "1234\r1234\r"},
-        {1, phrase, 0, "2\r1\r"},       {1, phrase, 0, "TEST\r"},       {1, load_file, 0, "12NY"},
+        {14, ext, kbd::PGUP, nullptr},
+        {10, ext, kbd::PGDN, nullptr},
+        {14, plain, kbd::ENTER, nullptr},
+        {5, ext, kbd::UP, nullptr},
+        {5, ext, kbd::DOWN, nullptr},
+        {4, ext, kbd::LEFT, nullptr},
+        {4, ext, kbd::RIGHT, nullptr},
+        {8, plain, ' ', nullptr},
+        {12, digit, 0, nullptr},
+        {8, letter, 0, nullptr},
+        {3, ext, kbd::F1, nullptr},
+        {3, ext, kbd::F2, nullptr},
+        {4, ext, kbd::F3, nullptr},
+        {4, ext, kbd::F4, nullptr},
+        {5, plain, kbd::ESC, nullptr},
+        {5, plain, 'Y', nullptr},
+        {3, plain, 'y', nullptr},
+        {3, plain, 'N', nullptr},
+        {2, plain, kbd::BACKSPACE, nullptr},
+        {1, any_plain, 0, nullptr},
+        {1, any_ext, 0, nullptr},
+        {1, phrase, 0, "SUPERVISOR\r"},
+        {1, phrase, 0, "1234\r"},
+        {1, phrase, 0, "1234\r1234\r"},
+        {1, phrase, 0, "2\r1\r"},
+        {1, phrase, 0, "TEST\r"},
+        {1, load_file, 0, "12NY"},
     };
     int total = 0;
     for (const Choice& c : choices) total += c.weight;
@@ -209,7 +227,8 @@ std::string image_fault(const sim::PagerMemory& first_pager) {
     const PagerImage start_up{};
     for (int i = 0; i < rom_size; ++i)
         if (rom[static_cast<std::size_t>(i)] < 0 || rom[static_cast<std::size_t>(i)] > 255)
-            return "rom entry " + std::to_string(i) + " = " + std::to_string(rom[static_cast<std::size_t>(i)]);
+            return "rom entry " + std::to_string(i) + " = " +
+                   std::to_string(rom[static_cast<std::size_t>(i)]);
     for (const KeptBits& k : kept_bits) {
         const auto e = static_cast<std::size_t>(k.entry);
         const int now = rom[e] & k.mask;
@@ -233,7 +252,8 @@ std::string console_fault() {
     if (t.winleft < 1 || t.wintop < 1 || t.winright > con::screen_width || t.winbottom > con::screen_height ||
         t.winleft > t.winright || t.wintop > t.winbottom)
         return "text window off the screen";
-    if (t.curx < 1 || t.cury < 1 || t.curx > t.winright - t.winleft + 1 || t.cury > t.winbottom - t.wintop + 1)
+    if (t.curx < 1 || t.cury < 1 || t.curx > t.winright - t.winleft + 1 ||
+        t.cury > t.winbottom - t.wintop + 1)
         return "cursor outside the text window";
     return "";
 }
@@ -348,8 +368,8 @@ TEST_P(MonkeyTest, EditorSurvivesRandomKeys) {
     EXPECT_EQ(files_fault(scratch_.path()), "");
     RecordProperty("sessions", sessions);
     if (std::getenv("MONKEY_VERBOSE") != nullptr) {
-        std::printf("%zu key bytes read, %d sessions left, pager saw %zu commands:\n", keys.keys_read(), sessions,
-                    engine.received.size());
+        std::printf("%zu key bytes read, %d sessions left, pager saw %zu commands:\n", keys.keys_read(),
+                    sessions, engine.received.size());
         for (const std::string& r : engine.received) std::printf("  %s\n", r.c_str());
         for (const std::string& r : engine.faults) std::printf("  fault: %s\n", r.c_str());
         for (const auto& entry : std::filesystem::directory_iterator(scratch_.path()))

@@ -117,9 +117,9 @@ protected:
     // The supervisor password opens page 15's question; the new pager
     // password is typed twice. Starts and ends on page 15's question.
     void set_new_password_on_page_15() {
-        keys_.key(kbd::ENTER);                   // the notice the session opens with
-        keys_.ext(kbd::PGDN);                    // page 1 -> 15
-        keys_.type(" ").key(kbd::ENTER);         // "yes", change the write password
+        keys_.key(kbd::ENTER);            // the notice the session opens with
+        keys_.ext(kbd::PGDN);             // page 1 -> 15
+        keys_.type(" ").key(kbd::ENTER);  // "yes", change the write password
         // Every password here fills its field, which ends the field.
         keys_.type(supervisor);
         keys_.type(lower(new_password));
@@ -127,22 +127,22 @@ protected:
     }
     // F4 programs one pager, locked with the group password.
     void program_one_pager() {
-        keys_.ext(kbd::F4).type("y");       // caution 3
-        keys_.key(kbd::ENTER);               // caution 6
-        keys_.key(kbd::ENTER);               // number of pagers: 1
+        keys_.ext(kbd::F4).type("y");  // caution 3
+        keys_.key(kbd::ENTER);         // caution 6
+        keys_.key(kbd::ENTER);         // number of pagers: 1
         keys_.type(lower(group_password));
         keys_.type(lower(group_password));
-        keys_.type("Y");                     // everything correct
-        keys_.key(kbd::ENTER);               // any key: program pager 1
-        keys_.key(kbd::ENTER);               // press any key to continue
+        keys_.type("Y");        // everything correct
+        keys_.key(kbd::ENTER);  // any key: program pager 1
+        keys_.key(kbd::ENTER);  // press any key to continue
     }
     // F3 reads the pager, answering its password question with `password`.
     void read_pager(const std::string& password, bool accepted) {
-        keys_.ext(kbd::F3).type("y");   // caution 2 or 3
-        keys_.key(kbd::ENTER);           // caution 6
+        keys_.ext(kbd::F3).type("y");  // caution 2 or 3
+        keys_.key(kbd::ENTER);         // caution 6
         keys_.type(lower(password));
         if (!accepted) keys_.key(kbd::ENTER);  // the error box
-        keys_.key(kbd::ENTER);           // press any key to continue
+        keys_.key(kbd::ENTER);                 // press any key to continue
     }
 
     ScratchWorkingDir scratch_{"secrets"};

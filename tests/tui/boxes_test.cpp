@@ -172,8 +172,7 @@ TEST_F(BoxesTest, UnknownHelpShowsAnEmptyBorderedWindow) {
     keys.type("x");
     run_over_background([] { return edit_help(7); }, false);
     EXPECT_EQ(seen_cell(last(), 6, 5).ch, 201);
-    for (int row = 6; row <= 19; ++row)
-        EXPECT_EQ(seen_text(last(), 7, row, 67), std::string(67, ' ')) << row;
+    for (int row = 6; row <= 19; ++row) EXPECT_EQ(seen_text(last(), 7, row, 67), std::string(67, ' ')) << row;
 }
 
 }  // namespace

@@ -12,8 +12,7 @@ using fake_link::line;
 
 class AlphaDialogue : public DialogueTest {};
 
-TEST_F(AlphaDialogue, ClearPasswordCodeInAnyCaseSendsFourZeroBytes)
-{
+TEST_F(AlphaDialogue, ClearPasswordCodeInAnyCaseSendsFourZeroBytes) {
     std::string code = PAGER_CLEAR_PASSWORD;
     for (std::size_t i = 0; i < code.size(); i += 2)
         code[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
@@ -23,16 +22,14 @@ TEST_F(AlphaDialogue, ClearPasswordCodeInAnyCaseSendsFourZeroBytes)
     EXPECT_EQ(line().sent_passwords.at(0), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
 }
 
-TEST_F(AlphaDialogue, OtherPasswordsAreSentInUpperCase)
-{
+TEST_F(AlphaDialogue, OtherPasswordsAreSentInUpperCase) {
     line().entry_results = {2};
     keys.key(ENTER).type("ab").key(ENTER).key(' ');
     pager_rdwrt(0);
     EXPECT_EQ(line().sent_passwords.at(0), (std::array<std::uint8_t, 4>{'A', 'B', ' ', ' '}));
 }
 
-TEST_F(AlphaDialogue, BaudRateBitFollowsTheAlphaModels)
-{
+TEST_F(AlphaDialogue, BaudRateBitFollowsTheAlphaModels) {
     struct Case {
         int model, bit_before, bit_after;
     };
@@ -42,8 +39,7 @@ TEST_F(AlphaDialogue, BaudRateBitFollowsTheAlphaModels)
     }
 }
 
-TEST_F(AlphaDialogue, ConfirmationQuestionEndsInABlank)
-{
+TEST_F(AlphaDialogue, ConfirmationQuestionEndsInABlank) {
     batch_setup("1", "", "");
     keys.key(' ').key(' ');
     pager_rdwrt(1);

@@ -14,27 +14,23 @@ using Addresses = std::array<std::uint32_t, 2>;
 
 class BatchDialogue : public DialogueTest {
 protected:
-    void addresses(std::uint32_t first, std::uint32_t second)
-    {
+    void addresses(std::uint32_t first, std::uint32_t second) {
         adrs1(first);
         adrs2(second);
     }
     // Addresses 1 and 2 of every pager programmed.
-    static std::vector<Addresses> programmed()
-    {
+    static std::vector<Addresses> programmed() {
         std::vector<Addresses> out;
         for (const auto& a : line().programmed_addresses) out.push_back({a[0], a[1]});
         return out;
     }
-    void any_key_per_pager(int pagers)
-    {
+    void any_key_per_pager(int pagers) {
         for (int i = 0; i < pagers; ++i) keys.key(' ');
         keys.key(' ');  // the closing line
     }
 };
 
-TEST_F(BatchDialogue, EachPagerGetsItsAddresses)
-{
+TEST_F(BatchDialogue, EachPagerGetsItsAddresses) {
     struct Case {
         const char* name;
         const char* step;
@@ -44,12 +40,9 @@ TEST_F(BatchDialogue, EachPagerGetsItsAddresses)
     };
     const Case cases[] = {
         {"step 1, no marks", "1", "NN", {{1000, 2000}, {1001, 2001}, {1002, 2002}}, {1003, 2003}},
-        {"step 1, address 2 repeats", "1", "NY", {{1000, 2000}, {1001, 2000}, {1002, 2000}},
-         {1003, 2000}},
-        {"step 8, address 1 advances", "8", "YN", {{1000, 2000}, {1008, 2000}, {1016, 2000}},
-         {1024, 2000}},
-        {"step 8, both advance", "8", "YY", {{1000, 2000}, {1008, 2008}, {1016, 2016}},
-         {1024, 2024}},
+        {"step 1, address 2 repeats", "1", "NY", {{1000, 2000}, {1001, 2000}, {1002, 2000}}, {1003, 2000}},
+        {"step 8, address 1 advances", "8", "YN", {{1000, 2000}, {1008, 2000}, {1016, 2000}}, {1024, 2000}},
+        {"step 8, both advance", "8", "YY", {{1000, 2000}, {1008, 2008}, {1016, 2016}}, {1024, 2024}},
         {"step 0", "0", "YY", {{1000, 2000}, {1000, 2000}, {1000, 2000}}, {1000, 2000}},
     };
     for (const Case& c : cases) {
@@ -66,8 +59,7 @@ TEST_F(BatchDialogue, EachPagerGetsItsAddresses)
     }
 }
 
-TEST_F(BatchDialogue, StepEightFromTheWorkedExample)
-{
+TEST_F(BatchDialogue, StepEightFromTheWorkedExample) {
     addresses(4000, 4008);
     batch_setup("2", "8", "YN");
     any_key_per_pager(2);
@@ -76,8 +68,7 @@ TEST_F(BatchDialogue, StepEightFromTheWorkedExample)
     EXPECT_TRUE(was_shown("Inc"));
 }
 
-TEST_F(BatchDialogue, MarksOfAddressTwoCarryToAddressesThreeToSix)
-{
+TEST_F(BatchDialogue, MarksOfAddressTwoCarryToAddressesThreeToSix) {
     addresses(1000, 2000);
     adrs3(3000, 1);
     adrs6(6000, 2);
@@ -95,8 +86,7 @@ TEST_F(BatchDialogue, MarksOfAddressTwoCarryToAddressesThreeToSix)
     EXPECT_TRUE(was_shown("Rpt"));
 }
 
-TEST_F(BatchDialogue, OnePagerAsksNoStepAndNoMarks)
-{
+TEST_F(BatchDialogue, OnePagerAsksNoStepAndNoMarks) {
     addresses(1000, 2000);
     batch_setup("1", "", "");
     any_key_per_pager(1);
@@ -106,8 +96,7 @@ TEST_F(BatchDialogue, OnePagerAsksNoStepAndNoMarks)
     for (int row = 8; row <= 13; ++row) EXPECT_EQ(window_text(24, row, 1), "-");
 }
 
-TEST_F(BatchDialogue, NoPagersShowsTheHeadingsAndEnds)
-{
+TEST_F(BatchDialogue, NoPagersShowsTheHeadingsAndEnds) {
     batch_setup("0", "", "");
     keys.key(' ');
     EXPECT_EQ(pager_rdwrt(1), 0) << "nothing was programmed";
@@ -116,8 +105,7 @@ TEST_F(BatchDialogue, NoPagersShowsTheHeadingsAndEnds)
     EXPECT_FALSE(was_shown("Any Key-Program Pager"));
 }
 
-TEST_F(BatchDialogue, NoAtTheConfirmationKeepsTheAnswersAsDefaults)
-{
+TEST_F(BatchDialogue, NoAtTheConfirmationKeepsTheAnswersAsDefaults) {
     addresses(1000, 2000);
     batch_setup("3", "8", "YN");
     keys.type("N");
@@ -128,8 +116,7 @@ TEST_F(BatchDialogue, NoAtTheConfirmationKeepsTheAnswersAsDefaults)
     EXPECT_EQ(programmed(), (std::vector<Addresses>{{1000, 2000}, {1008, 2000}, {1016, 2000}}));
 }
 
-TEST_F(BatchDialogue, EscapeDuringTheSetupAbortsBeforeAnyPager)
-{
+TEST_F(BatchDialogue, EscapeDuringTheSetupAbortsBeforeAnyPager) {
     for (int answers = 0; answers < 5; ++answers) {
         SCOPED_TRACE(answers);
         fake_link::reset();
@@ -146,8 +133,7 @@ TEST_F(BatchDialogue, EscapeDuringTheSetupAbortsBeforeAnyPager)
     }
 }
 
-TEST_F(BatchDialogue, EscapeAtTheAnyKeyPromptKeepsWhatWasDone)
-{
+TEST_F(BatchDialogue, EscapeAtTheAnyKeyPromptKeepsWhatWasDone) {
     addresses(1000, 2000);
     batch_setup("3", "1", "NN");
     keys.key(' ').key(ESC).key(' ');
@@ -157,8 +143,7 @@ TEST_F(BatchDialogue, EscapeAtTheAnyKeyPromptKeepsWhatWasDone)
     EXPECT_EQ(window_text(17, 14, 36), "Pager Programming Aborted By User   ");
 }
 
-TEST_F(BatchDialogue, GroupPasswordTypedTwiceUntilBothMatch)
-{
+TEST_F(BatchDialogue, GroupPasswordTypedTwiceUntilBothMatch) {
     keys.key(ENTER).type("1").key(ENTER);
     keys.type("ab12").type("ab13");  // no match: asked again
     keys.type("ab12").type("ab12");
@@ -171,13 +156,12 @@ TEST_F(BatchDialogue, GroupPasswordTypedTwiceUntilBothMatch)
     EXPECT_EQ(count("sysfwt"), 1);
 }
 
-TEST_F(BatchDialogue, PagerWithAnotherGroupPasswordWaitsForTheNext)
-{
+TEST_F(BatchDialogue, PagerWithAnotherGroupPasswordWaitsForTheNext) {
     line().entry_results = {2, 1};
     line().password_replies = {'K'};
     batch_setup("1", "", "", "abcd");
-    keys.key(' ');       // any key: program pager 1
-    keys.key(ENTER);     // the wrong-group-password box: try the next pager
+    keys.key(' ');    // any key: program pager 1
+    keys.key(ENTER);  // the wrong-group-password box: try the next pager
     keys.key(' ');
     pager_rdwrt(1);
     EXPECT_TRUE(was_shown("Pager Contains a different Group Password"));
@@ -195,8 +179,7 @@ TEST_F(BatchDialogue, PagerWithAnotherGroupPasswordWaitsForTheNext)
     EXPECT_EQ(window_text(17, 14, 36), "Pager Programming Aborted By User   ");
 }
 
-TEST_F(BatchDialogue, EntryFailuresShowTheirBoxesAndTryAgain)
-{
+TEST_F(BatchDialogue, EntryFailuresShowTheirBoxesAndTryAgain) {
     line().entry_results = {-3, -2, -1, 1};
     batch_setup("1", "", "");
     keys.key(' ').key(ENTER).key(ENTER).key(ENTER).key(' ');
@@ -215,8 +198,7 @@ TEST_F(BatchDialogue, EntryFailuresShowTheirBoxesAndTryAgain)
     EXPECT_EQ(count("sysfwt"), 0);
 }
 
-TEST_F(BatchDialogue, KeyPressedTwiceAtTheAnyKeyPromptIsNoEntry)
-{
+TEST_F(BatchDialogue, KeyPressedTwiceAtTheAnyKeyPromptIsNoEntry) {
     batch_setup("1", "", "");
     keys.key(' ').ahead(' ').key(' ');
     pager_rdwrt(1);
@@ -225,8 +207,7 @@ TEST_F(BatchDialogue, KeyPressedTwiceAtTheAnyKeyPromptIsNoEntry)
     EXPECT_EQ(keys.pending(), 0u);
 }
 
-TEST_F(BatchDialogue, EscapeWhileNoPagerAnswersEndsTheBatch)
-{
+TEST_F(BatchDialogue, EscapeWhileNoPagerAnswersEndsTheBatch) {
     bool pressed = false;
     line().during_entry = [&] {
         if (!pressed) keys.typed_now(ESC);
@@ -240,8 +221,7 @@ TEST_F(BatchDialogue, EscapeWhileNoPagerAnswersEndsTheBatch)
     EXPECT_EQ(window_text(17, 14, 36), "Pager Programming Aborted By User   ");
 }
 
-TEST_F(BatchDialogue, StopsBeforeAPagerWhoseAddressWouldBeUnusable)
-{
+TEST_F(BatchDialogue, StopsBeforeAPagerWhoseAddressWouldBeUnusable) {
     struct Case {
         std::uint32_t first;
         const char* step;
@@ -269,8 +249,7 @@ TEST_F(BatchDialogue, StopsBeforeAPagerWhoseAddressWouldBeUnusable)
     }
 }
 
-TEST_F(BatchDialogue, UnusableAddressAfterTheLastPagerStaysOutOfTheImage)
-{
+TEST_F(BatchDialogue, UnusableAddressAfterTheLastPagerStaysOutOfTheImage) {
     addresses(2097136, 2000);
     batch_setup("2", "8", "YY");
     keys.key(' ').key(' ');
@@ -284,8 +263,7 @@ TEST_F(BatchDialogue, UnusableAddressAfterTheLastPagerStaysOutOfTheImage)
     EXPECT_EQ(radrs2(), 2008u) << "all six addresses stay those of one pager";
 }
 
-TEST_F(BatchDialogue, HelpKeyAtAOneLetterQuestionAsksAgain)
-{
+TEST_F(BatchDialogue, HelpKeyAtAOneLetterQuestionAsksAgain) {
     keys.key(ENTER).type("2").key(ENTER);
     keys.ext(59).key(ENTER);  // F1 at the step question, then the help closes
     keys.type("8");

@@ -25,8 +25,7 @@
 // the batch's key polling sees exactly what a user would have typed meanwhile.
 class PacedKeys : public kbd::KeySource {
 public:
-    PacedKeys& type(std::string_view text)
-    {
+    PacedKeys& type(std::string_view text) {
         for (char c : text) push(static_cast<unsigned char>(c), false);
         return *this;
     }
@@ -36,8 +35,7 @@ public:
     // A key typed at this moment, ahead of the rest of the script.
     void typed_now(int code) { bytes_.push_front({code & 0xFF, true}); }
 
-    int read_byte() override
-    {
+    int read_byte() override {
         screens.push_back(snapshot());
         if (bytes_.empty()) throw kbd::ScriptedKeys::ScriptExhausted();
         const int b = bytes_.front().code;
@@ -55,13 +53,11 @@ private:
         int code;
         bool ahead;
     };
-    PacedKeys& push(int code, bool ahead)
-    {
+    PacedKeys& push(int code, bool ahead) {
         bytes_.push_back({code & 0xFF, ahead});
         return *this;
     }
-    static Screen snapshot()
-    {
+    static Screen snapshot() {
         Screen s{};
         for (std::size_t i = 0; i < s.size(); ++i) s[i] = con::cells()[i];
         return s;
@@ -73,8 +69,7 @@ class DialogueTest : public ::testing::Test {
 protected:
     static constexpr int ENTER = 13, ESC = 27;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         con::reset();
         kbd::set_key_source(&keys);
         tim::set_time_source(&clock);
@@ -87,16 +82,14 @@ protected:
         factory_defaults();
         clock.time_of_day = {14, 35, 0, 2};  // a Tuesday afternoon
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         kbd::set_key_source(nullptr);
         tim::set_time_source(nullptr);
     }
 
     // Bit 7 of entry 53 after a good read of a pager, for model id `model`,
     // starting from `bit_before` (0 or 0x80).
-    int baud_bit_after_read(int model, int bit_before)
-    {
+    int baud_bit_after_read(int model, int bit_before) {
         pauid = model;
         rom[53] = (rom[53] & 0x7F) | bit_before;
         keys.key(ENTER).key(' ');
@@ -106,20 +99,19 @@ protected:
 
     // Text inside the progress window at its own (x, y).
     static std::string window_text(int x, int y, int len) { return screen_text(8 + x, 5 + y, len); }
-    static std::string screen_text(int col, int row, int len)
-    {
+    static std::string screen_text(int col, int row, int len) {
         std::string s;
         for (int c = col; c < col + len; ++c) s += static_cast<char>(con::cell(c, row).ch);
         return s;
     }
     // Whether `text` stood anywhere on the screen at some key read.
-    bool was_shown(const std::string& text) const
-    {
+    bool was_shown(const std::string& text) const {
         for (const auto& screen : keys.screens)
             for (int row = 0; row < con::screen_height; ++row) {
                 std::string line;
                 for (int col = 0; col < con::screen_width; ++col)
-                    line += static_cast<char>(screen[static_cast<std::size_t>(row * con::screen_width + col)].ch);
+                    line +=
+                        static_cast<char>(screen[static_cast<std::size_t>(row * con::screen_width + col)].ch);
                 if (line.find(text) != std::string::npos) return true;
             }
         return false;
@@ -128,8 +120,7 @@ protected:
     // The setup answers of a batch: number of pagers, step key (when asked),
     // two empty group passwords, the mark keys, "Y".
     void batch_setup(const std::string& pagers, const std::string& step, const std::string& marks,
-                     const std::string& group = "")
-    {
+                     const std::string& group = "") {
         keys.key(ENTER);  // the notice before the pager is contacted
         keys.type(pagers);
         if (pagers.size() < 4) keys.key(ENTER);

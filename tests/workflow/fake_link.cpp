@@ -14,16 +14,14 @@
 
 namespace fake_link {
 
-Line& line()
-{
+Line& line() {
     static Line the_line;
     return the_line;
 }
 
 void reset() { line() = Line{}; }
 
-int count(const std::string& routine)
-{
+int count(const std::string& routine) {
     const auto& calls = line().calls;
     return static_cast<int>(std::count(calls.begin(), calls.end(), routine));
 }
@@ -32,8 +30,7 @@ int count(const std::string& routine)
 
 namespace {
 
-int answer(const char* routine)
-{
+int answer(const char* routine) {
     auto& l = fake_link::line();
     l.calls.emplace_back(routine);
     if (const auto effect = l.effects.find(routine); effect != l.effects.end()) effect->second();
@@ -41,8 +38,7 @@ int answer(const char* routine)
     return it == l.results.end() ? 1 : it->second;
 }
 
-int reply_after_password()
-{
+int reply_after_password() {
     auto& l = fake_link::line();
     if (l.password_replies.empty()) return ACK;
     const int reply = l.password_replies.front();
@@ -54,15 +50,13 @@ bool awaiting_password_reply = false;
 
 }  // namespace
 
-int open_port()
-{
+int open_port() {
     fake_link::line().calls.emplace_back("open_port");
     return fake_link::line().port_status;
 }
 void close_port() { fake_link::line().calls.emplace_back("close_port"); }
 
-int entry()
-{
+int entry() {
     auto& l = fake_link::line();
     if (l.during_entry) l.during_entry();
     if (l.entry_stops_on_key && kbd::kbhit()) {
@@ -76,8 +70,7 @@ int entry()
     return rc;
 }
 
-int tpasst()
-{
+int tpasst() {
     auto& l = fake_link::line();
     l.calls.emplace_back("tpasst");
     l.sent_passwords.push_back({tlp1[0], tlp1[1], tlp1[2], tlp1[3]});
@@ -85,22 +78,19 @@ int tpasst()
     return 1;
 }
 
-int auxin()
-{
+int auxin() {
     if (!awaiting_password_reply) return 0;
     awaiting_password_reply = false;
     return reply_after_password();
 }
 
-int tpaswt()
-{
+int tpaswt() {
     auto& l = fake_link::line();
     l.sent_passwords.push_back({tlp1[0], tlp1[1], tlp1[2], tlp1[3]});
     return answer("tpaswt");
 }
 
-int sysfwt()
-{
+int sysfwt() {
     fake_link::line().programmed_addresses.push_back(
         {radrs1(), radrs2(), radrs3(), radrs4(), radrs5(), radrs6()});
     return answer("sysfwt");
@@ -110,8 +100,7 @@ int frwrwt2() { return answer("frwrwt2"); }
 int datwt() { return answer("datwt"); }
 
 namespace {
-int clock_part(int index, int value, int low, int high)
-{
+int clock_part(int index, int value, int low, int high) {
     auto& clock = fake_link::line().clock;
     if (clock.empty() || clock.back()[index] != -1) clock.push_back({-1, -1, -1});
     clock.back()[index] = value;

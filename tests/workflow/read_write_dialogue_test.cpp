@@ -13,8 +13,7 @@ namespace {
 using fake_link::count;
 using fake_link::line;
 
-std::string calls_from(std::size_t first)
-{
+std::string calls_from(std::size_t first) {
     std::string s;
     for (std::size_t i = first; i < line().calls.size(); ++i) s += line().calls[i] + " ";
     return s;
@@ -26,8 +25,7 @@ const std::string all_records =
 
 class ReadDialogue : public DialogueTest {};
 
-TEST_F(ReadDialogue, PortThatDoesNotAnswerEndsBeforeTheTitle)
-{
+TEST_F(ReadDialogue, PortThatDoesNotAnswerEndsBeforeTheTitle) {
     line().port_status = 0x8000;
     keys.key(ENTER);
     EXPECT_EQ(pager_rdwrt(0), -1);
@@ -37,8 +35,7 @@ TEST_F(ReadDialogue, PortThatDoesNotAnswerEndsBeforeTheTitle)
     EXPECT_EQ(keys.pending(), 0u);
 }
 
-TEST_F(ReadDialogue, ReadsEveryRecordAndShowsItsProgress)
-{
+TEST_F(ReadDialogue, ReadsEveryRecordAndShowsItsProgress) {
     std::memcpy(pagerpsw.data(), "AB12", 5);
     keys.key(ENTER).key(' ');
     EXPECT_EQ(pager_rdwrt(0), 1);
@@ -54,15 +51,14 @@ TEST_F(ReadDialogue, ReadsEveryRecordAndShowsItsProgress)
     EXPECT_EQ(window_text(3, 3, 20), std::string(20, ' ')) << "the batch questions are blanked";
 }
 
-TEST_F(ReadDialogue, EntryVerdictsEndInTheirBoxes)
-{
+TEST_F(ReadDialogue, EntryVerdictsEndInTheirBoxes) {
     struct Case {
         int entry_result, dialogue_result;
         const char* box;
     };
-    for (Case c : {Case{-1, -1, "Pager Connection Error!"},
-                   Case{-2, -3, "Wrong Pager or this pager is LOCKED."},
-                   Case{-3, -2, "Pager Read/Write Error!"}}) {
+    for (Case c :
+         {Case{-1, -1, "Pager Connection Error!"}, Case{-2, -3, "Wrong Pager or this pager is LOCKED."},
+          Case{-3, -2, "Pager Read/Write Error!"}}) {
         SCOPED_TRACE(c.entry_result);
         fake_link::reset();
         keys.screens.clear();
@@ -76,8 +72,7 @@ TEST_F(ReadDialogue, EntryVerdictsEndInTheirBoxes)
     }
 }
 
-TEST_F(ReadDialogue, KeyThatStopsAnUnansweredEntryIsTakenNotLeftForTheBox)
-{
+TEST_F(ReadDialogue, KeyThatStopsAnUnansweredEntryIsTakenNotLeftForTheBox) {
     line().during_entry = [this] { keys.typed_now(ESC); };
     keys.key(ENTER).key(ENTER).key(' ');
     EXPECT_EQ(pager_rdwrt(0), -1);
@@ -85,8 +80,7 @@ TEST_F(ReadDialogue, KeyThatStopsAnUnansweredEntryIsTakenNotLeftForTheBox)
     EXPECT_EQ(keys.pending(), 0u);
 }
 
-TEST_F(ReadDialogue, LockedPagerWithTheRightPassword)
-{
+TEST_F(ReadDialogue, LockedPagerWithTheRightPassword) {
     line().entry_results = {2};
     keys.key(ENTER).type("ab1z").key(' ');
     EXPECT_EQ(pager_rdwrt(0), 1);
@@ -96,8 +90,7 @@ TEST_F(ReadDialogue, LockedPagerWithTheRightPassword)
     EXPECT_EQ(count("sysfrd1"), 1);
 }
 
-TEST_F(ReadDialogue, LockedPagerWithAWrongPassword)
-{
+TEST_F(ReadDialogue, LockedPagerWithAWrongPassword) {
     line().entry_results = {2};
     line().password_replies = {'K'};
     keys.key(ENTER).type("abc").key(ENTER).key(ENTER).key(' ');
@@ -108,8 +101,7 @@ TEST_F(ReadDialogue, LockedPagerWithAWrongPassword)
     EXPECT_EQ(count("sysfrd1"), 0);
 }
 
-TEST_F(ReadDialogue, FailingSystemRecordStopsTheRead)
-{
+TEST_F(ReadDialogue, FailingSystemRecordStopsTheRead) {
     pauid = dialogue_family().baud_bit_set_models[0];
     brrc(2);
     line().entry_results = {2};
@@ -123,8 +115,7 @@ TEST_F(ReadDialogue, FailingSystemRecordStopsTheRead)
     EXPECT_EQ(rom[53] & 0x80, 0x80) << "the baud-rate bit is set from the model all the same";
 }
 
-TEST_F(ReadDialogue, FailingMessageRecordShowsWhere)
-{
+TEST_F(ReadDialogue, FailingMessageRecordShowsWhere) {
     line().results["teird4"] = -1;
     keys.key(ENTER).key(ENTER).key(' ');
     EXPECT_EQ(pager_rdwrt(0), -1);
@@ -132,8 +123,7 @@ TEST_F(ReadDialogue, FailingMessageRecordShowsWhere)
     EXPECT_EQ(count("teird5"), 0);
 }
 
-TEST_F(ReadDialogue, FailedReadLeavesTheImageAsItWas)
-{
+TEST_F(ReadDialogue, FailedReadLeavesTheImageAsItWas) {
     std::memcpy(pagerpsw.data(), "AB12", 5);
     const PagerImage before = pager_image;
     line().effects["sysfrd2"] = [] { rom[20] ^= 0xFF; };   // a record that arrived whole
@@ -154,8 +144,7 @@ TEST_F(ReadDialogue, FailedReadLeavesTheImageAsItWas)
 
 class WriteDialogue : public DialogueTest {};
 
-TEST_F(WriteDialogue, ProgramsOnePagerStepByStep)
-{
+TEST_F(WriteDialogue, ProgramsOnePagerStepByStep) {
     batch_setup("1", "", "");
     keys.key(' ').key(' ');
     EXPECT_EQ(pager_rdwrt(1), ENTER) << "the key that dismissed the notice";
@@ -173,8 +162,7 @@ TEST_F(WriteDialogue, ProgramsOnePagerStepByStep)
     EXPECT_EQ(window_text(17, 14, 36), "Please Press Any Key to Continue    ");
 }
 
-TEST_F(WriteDialogue, WeekdayOfThePcClockBecomesThePagersCode)
-{
+TEST_F(WriteDialogue, WeekdayOfThePcClockBecomesThePagersCode) {
     for (int calendar = 0; calendar < 7; ++calendar)
         EXPECT_EQ(pager_weekday(calendar), calendar == 0 ? 6 : calendar - 1);
     EXPECT_EQ(pager_weekday(7), -1);
@@ -193,8 +181,7 @@ TEST_F(WriteDialogue, WeekdayOfThePcClockBecomesThePagersCode)
     }
 }
 
-TEST_F(WriteDialogue, NewWritePasswordGoesFirst)
-{
+TEST_F(WriteDialogue, NewWritePasswordGoesFirst) {
     std::memcpy(pagerpsw.data(), "wx9z", 5);
     batch_setup("1", "", "");
     keys.key(' ').key(' ');
@@ -204,8 +191,7 @@ TEST_F(WriteDialogue, NewWritePasswordGoesFirst)
     EXPECT_EQ(clock.slept_us, 8u * 2000u * 1000u) << "and two more for the password";
 }
 
-TEST_F(WriteDialogue, FailingStepStopsThatPagerAndIsNotReportedAsWritten)
-{
+TEST_F(WriteDialogue, FailingStepStopsThatPagerAndIsNotReportedAsWritten) {
     struct Case {
         const char* routine;
         int row;
@@ -214,8 +200,7 @@ TEST_F(WriteDialogue, FailingStepStopsThatPagerAndIsNotReportedAsWritten)
     };
     for (Case c : {Case{"tpaswt", 8, "FAILED", "open_port entry tpaswt close_port "},
                    Case{"sysfwt", 9, "  FAILED", "open_port entry tpaswt sysfwt close_port "},
-                   Case{"frwrwt", 10, "  FAILED",
-                        "open_port entry tpaswt sysfwt frwrwt close_port "}}) {
+                   Case{"frwrwt", 10, "  FAILED", "open_port entry tpaswt sysfwt frwrwt close_port "}}) {
         SCOPED_TRACE(c.routine);
         fake_link::reset();
         std::memcpy(pagerpsw.data(), "PW12", 5);
@@ -228,8 +213,7 @@ TEST_F(WriteDialogue, FailingStepStopsThatPagerAndIsNotReportedAsWritten)
     }
 }
 
-TEST_F(WriteDialogue, ReadForgetsTheNewPasswordSoTheNextWriteSendsNone)
-{
+TEST_F(WriteDialogue, ReadForgetsTheNewPasswordSoTheNextWriteSendsNone) {
     std::memcpy(pagerpsw.data(), "WX9Z", 5);
     keys.key(ENTER).key(' ');
     pager_rdwrt(0);

@@ -10,8 +10,7 @@ using fake_link::line;
 
 class WideDialogue : public DialogueTest {};
 
-TEST_F(WideDialogue, BaudRateBitFollowsTheModelAfterARead)
-{
+TEST_F(WideDialogue, BaudRateBitFollowsTheModelAfterARead) {
     struct Case {
         int model;
         int bit_before, bit_after;
@@ -22,16 +21,14 @@ TEST_F(WideDialogue, BaudRateBitFollowsTheModelAfterARead)
     }
 }
 
-TEST_F(WideDialogue, AskedPasswordIsSentAsTyped)
-{
+TEST_F(WideDialogue, AskedPasswordIsSentAsTyped) {
     line().entry_results = {2};
     keys.key(ENTER).type("none").key(' ');
     pager_rdwrt(0);
     EXPECT_EQ(line().sent_passwords.at(0), (std::array<std::uint8_t, 4>{'N', 'O', 'N', 'E'}));
 }
 
-TEST_F(WideDialogue, ConfirmationQuestion)
-{
+TEST_F(WideDialogue, ConfirmationQuestion) {
     batch_setup("1", "", "");
     keys.key(' ').key(' ');
     pager_rdwrt(1);

@@ -26,7 +26,7 @@ void make_raw(int fd) {
 // Points `link` at `target`; an existing file that is no symlink is left
 // alone.
 bool make_link(const std::string& link, const std::string& target, std::string& error) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         error = link + " exists and is not a symlink; not replaced";
         return false;

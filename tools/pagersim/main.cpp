@@ -28,41 +28,42 @@ constexpr auto char_time = std::chrono::microseconds(10 * 1000000 / 1200);
 // A half-done exchange is dropped after this much silence on the line.
 constexpr int silence_ms = 3000;
 
-const char usage[] =
-    "Usage: pagersim [options]\n"
-    "A pager in its programming cradle on a pseudo-terminal. Connect the editor\n"
-    "to the device it prints (or to --link PATH) with --port.\n"
-    "\n"
-    "  --family wide|alpha   pager family (default wide)\n"
-    "  --model N             model byte the pager reports (default 97 for wide,\n"
-    "                        98 for alpha; wide pagers are 97 or 100, alpha 98 or 101)\n"
-    "  --link PATH           also make PATH a symlink to the pager's device\n"
-    "  --state FILE          state file kept up to date (default ./pagersim-state.json);\n"
-    "                        an existing one is loaded at start\n"
-    "  --seed FILE           start from the pager memory in FILE (state file format)\n"
-    "  --fresh               start with a factory-new pager, ignoring the state file\n"
-    "  --password XXXX       lock the pager with this four-character password\n"
-    "  --batch               after each completed programming a new pager takes the\n"
-    "                        place of the last (the finished ones are kept in the\n"
-    "                        state file under \"programmed\")\n"
-    "  --line-speed          pace the line at 1200 baud 7E1 (8.3 ms per character)\n"
-    "  --link-mask N         record data mask (default the build setting " "%s" ")\n"
-    "  --quiet               print only the device path\n"
-    "\n"
-    "Faults, for tests of the editor:\n"
-    "  --silent-stx N        leave the first N STX bytes unanswered\n"
-    "  --no-ack LETTERS      answer these command letters (of B E F G H) with NAK\n"
-    "  --verdict V           entry verdict sent instead of the right one: ACK, I, J, K\n"
-    "                        or a byte value\n"
-    "  --bad-checksum ADDR   send the read record at ADDR with a wrong checksum\n"
-    "  --lower-case ADDR     send the read record at ADDR in lower-case hex\n"
-    "  --extra-record        include the record at 0x00F0 in the answer to \"H\"\n"
-    "  --silent-after N      answer nothing after N received bytes\n"
-    "  --drop-after N        close the line after N received bytes, then offer a new one\n"
-    "\n"
-    "Numbers may be given in decimal or as 0x.. hex. The pager's memory, password,\n"
-    "what it received and every fault it saw are in the state file. SIGINT or\n"
-    "SIGTERM ends the program cleanly.\n";
+const char usage[] = "Usage: pagersim [options]\n"
+                     "A pager in its programming cradle on a pseudo-terminal. Connect the editor\n"
+                     "to the device it prints (or to --link PATH) with --port.\n"
+                     "\n"
+                     "  --family wide|alpha   pager family (default wide)\n"
+                     "  --model N             model byte the pager reports (default 97 for wide,\n"
+                     "                        98 for alpha; wide pagers are 97 or 100, alpha 98 or 101)\n"
+                     "  --link PATH           also make PATH a symlink to the pager's device\n"
+                     "  --state FILE          state file kept up to date (default ./pagersim-state.json);\n"
+                     "                        an existing one is loaded at start\n"
+                     "  --seed FILE           start from the pager memory in FILE (state file format)\n"
+                     "  --fresh               start with a factory-new pager, ignoring the state file\n"
+                     "  --password XXXX       lock the pager with this four-character password\n"
+                     "  --batch               after each completed programming a new pager takes the\n"
+                     "                        place of the last (the finished ones are kept in the\n"
+                     "                        state file under \"programmed\")\n"
+                     "  --line-speed          pace the line at 1200 baud 7E1 (8.3 ms per character)\n"
+                     "  --link-mask N         record data mask (default the build setting "
+                     "%s"
+                     ")\n"
+                     "  --quiet               print only the device path\n"
+                     "\n"
+                     "Faults, for tests of the editor:\n"
+                     "  --silent-stx N        leave the first N STX bytes unanswered\n"
+                     "  --no-ack LETTERS      answer these command letters (of B E F G H) with NAK\n"
+                     "  --verdict V           entry verdict sent instead of the right one: ACK, I, J, K\n"
+                     "                        or a byte value\n"
+                     "  --bad-checksum ADDR   send the read record at ADDR with a wrong checksum\n"
+                     "  --lower-case ADDR     send the read record at ADDR in lower-case hex\n"
+                     "  --extra-record        include the record at 0x00F0 in the answer to \"H\"\n"
+                     "  --silent-after N      answer nothing after N received bytes\n"
+                     "  --drop-after N        close the line after N received bytes, then offer a new one\n"
+                     "\n"
+                     "Numbers may be given in decimal or as 0x.. hex. The pager's memory, password,\n"
+                     "what it received and every fault it saw are in the state file. SIGINT or\n"
+                     "SIGTERM ends the program cleanly.\n";
 
 volatile std::sig_atomic_t stop_requested = 0;
 int wake_pipe[2] = {-1, -1};
@@ -78,7 +79,7 @@ struct Options {
     int model = -1;
     std::string link, state = "pagersim-state.json", seed, password;
     bool fresh = false, batch = false, line_speed = false, quiet = false, has_password = false;
-    int mask = (PAGER_LINK_MASK) & 0xFF;
+    int mask = (PAGER_LINK_MASK)&0xFF;
     long drop_after = -1;
     sim::Faults faults;
 };
@@ -115,27 +116,47 @@ bool parse(int argc, char** argv, Options& o, bool& help) {
         const char* v = nullptr;
         long n = 0;
         bool ok = true;
-        if (a == "--help" || a == "-h") help = true;
-        else if (a == "--family") ok = value(v) && (std::string(v) == "wide" || std::string(v) == "alpha"),
-                                  o.family = ok && std::string(v) == "alpha" ? sim::Family::alpha : sim::Family::wide;
-        else if (a == "--model") ok = number(n, 0, 255), o.model = static_cast<int>(n);
-        else if (a == "--link") ok = value(v), o.link = ok ? v : "";
-        else if (a == "--state") ok = value(v) && *v != '\0', o.state = ok ? v : "";
-        else if (a == "--seed") ok = value(v), o.seed = ok ? v : "";
-        else if (a == "--fresh") o.fresh = true;
-        else if (a == "--password") ok = value(v) && std::strlen(v) == 4, o.password = ok ? v : "", o.has_password = true;
-        else if (a == "--batch") o.batch = true;
-        else if (a == "--line-speed") o.line_speed = true;
-        else if (a == "--link-mask") ok = number(n, 0, 255), o.mask = static_cast<int>(n);
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--silent-stx") ok = number(n, 0, 1000000), o.faults.silent_stx = static_cast<int>(n);
-        else if (a == "--no-ack") ok = value(v), o.faults.no_ack = ok ? v : "";
-        else if (a == "--verdict") ok = value(v) && parse_verdict(v) >= 0, o.faults.verdict = ok ? parse_verdict(v) : -1;
-        else if (a == "--bad-checksum") ok = number(n, 0, 0xFFFF), o.faults.bad_checksum_at = static_cast<int>(n);
-        else if (a == "--lower-case") ok = number(n, 0, 0xFFFF), o.faults.lower_case_at = static_cast<int>(n);
-        else if (a == "--extra-record") o.faults.extra_record = true;
-        else if (a == "--silent-after") ok = number(n, 0, 1L << 40), o.faults.silent_after = n;
-        else if (a == "--drop-after") ok = number(n, 1, 1L << 40), o.drop_after = n;
+        if (a == "--help" || a == "-h")
+            help = true;
+        else if (a == "--family")
+            ok = value(v) && (std::string(v) == "wide" || std::string(v) == "alpha"),
+            o.family = ok && std::string(v) == "alpha" ? sim::Family::alpha : sim::Family::wide;
+        else if (a == "--model")
+            ok = number(n, 0, 255), o.model = static_cast<int>(n);
+        else if (a == "--link")
+            ok = value(v), o.link = ok ? v : "";
+        else if (a == "--state")
+            ok = value(v) && *v != '\0', o.state = ok ? v : "";
+        else if (a == "--seed")
+            ok = value(v), o.seed = ok ? v : "";
+        else if (a == "--fresh")
+            o.fresh = true;
+        else if (a == "--password")
+            ok = value(v) && std::strlen(v) == 4, o.password = ok ? v : "", o.has_password = true;
+        else if (a == "--batch")
+            o.batch = true;
+        else if (a == "--line-speed")
+            o.line_speed = true;
+        else if (a == "--link-mask")
+            ok = number(n, 0, 255), o.mask = static_cast<int>(n);
+        else if (a == "--quiet")
+            o.quiet = true;
+        else if (a == "--silent-stx")
+            ok = number(n, 0, 1000000), o.faults.silent_stx = static_cast<int>(n);
+        else if (a == "--no-ack")
+            ok = value(v), o.faults.no_ack = ok ? v : "";
+        else if (a == "--verdict")
+            ok = value(v) && parse_verdict(v) >= 0, o.faults.verdict = ok ? parse_verdict(v) : -1;
+        else if (a == "--bad-checksum")
+            ok = number(n, 0, 0xFFFF), o.faults.bad_checksum_at = static_cast<int>(n);
+        else if (a == "--lower-case")
+            ok = number(n, 0, 0xFFFF), o.faults.lower_case_at = static_cast<int>(n);
+        else if (a == "--extra-record")
+            o.faults.extra_record = true;
+        else if (a == "--silent-after")
+            ok = number(n, 0, 1L << 40), o.faults.silent_after = n;
+        else if (a == "--drop-after")
+            ok = number(n, 1, 1L << 40), o.drop_after = n;
         else {
             std::fprintf(stderr, "pagersim: unknown option %s (see --help)\n", a.c_str());
             return false;
@@ -151,8 +172,7 @@ bool parse(int argc, char** argv, Options& o, bool& help) {
 
 class Simulator {
 public:
-    explicit Simulator(const Options& o)
-        : o_(o), engine_(o.family, o.model, o.mask, o.faults) {}
+    explicit Simulator(const Options& o) : o_(o), engine_(o.family, o.model, o.mask, o.faults) {}
 
     bool start() {
         std::string error;
@@ -269,8 +289,7 @@ private:
     }
 
     bool drop_line() {
-        engine_.faults.push_back("line closed after byte " + std::to_string(received_) +
-                                 " (fault injected)");
+        engine_.faults.push_back("line closed after byte " + std::to_string(received_) + " (fault injected)");
         engine_.on_silence();
         save();
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -316,7 +335,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = on_stop;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);

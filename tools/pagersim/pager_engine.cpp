@@ -50,8 +50,8 @@ PagerMemory factory_memory() {
 }
 
 PagerEngine::PagerEngine(Family family, int model_byte, int link_mask, Faults injected)
-    : memory(factory_memory()), family_(family), model_(model_byte & 0xFF),
-      mask_(link_mask & 0xFF), faults_(std::move(injected)) {}
+    : memory(factory_memory()), family_(family), model_(model_byte & 0xFF), mask_(link_mask & 0xFF),
+      faults_(std::move(injected)) {}
 
 bool PagerEngine::take_completed() {
     const bool c = completed_;
@@ -194,9 +194,7 @@ std::string PagerEngine::on_command(std::uint8_t b) {
         note("command H: message memory read");
         return a + answer_messages();
     }
-    default:
-        fault("unknown command " + printable(b));
-        return one(NAK);
+    default: fault("unknown command " + printable(b)); return one(NAK);
     }
 }
 
@@ -238,9 +236,7 @@ std::string PagerEngine::on_frame_byte(std::uint8_t b) {
         fault("wrong password (attempt " + std::to_string(memory.wrong_attempts) + ")");
         return one('I');
     }
-    case State::new_password_1:
-        state_ = State::new_password_2;
-        return one('J');
+    case State::new_password_1: state_ = State::new_password_2; return one('J');
     case State::new_password_2:
         state_ = State::command;
         if (password != first_password_) {
@@ -287,8 +283,8 @@ std::string PagerEngine::on_records(std::uint8_t b) {
 // Checks one data record and keeps its bytes until the end record.
 void PagerEngine::check_record_line() {
     const std::string& r = record_line_;
-    const std::string where = std::string("command ") + area_ + ": record " +
-                              std::to_string(transfer_records_ + 1) + ": ";
+    const std::string where =
+        std::string("command ") + area_ + ": record " + std::to_string(transfer_records_ + 1) + ": ";
     ++transfer_records_;
     auto bad = [&](const std::string& why) {
         fault(where + why);
@@ -327,8 +323,8 @@ void PagerEngine::check_record_line() {
 std::string PagerEngine::finish_transfer() {
     record_line_.clear();
     state_ = State::command;
-    const std::string what = std::string("command ") + area_ + ": " +
-                             std::to_string(transfer_records_) + " records";
+    const std::string what =
+        std::string("command ") + area_ + ": " + std::to_string(transfer_records_) + " records";
     if (transfer_bad_ || pending_.empty()) {
         if (pending_.empty() && !transfer_bad_) fault(what + ", nothing to write");
         note(what + ", refused");
@@ -365,8 +361,7 @@ std::string PagerEngine::record_text(int address, const std::uint8_t* data, int 
     if (address == faults_.bad_checksum_at) checksum = (checksum + 1) & 0xFF;
     if (address == faults_.lower_case_at)
         for (char& c : body) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ":" + hex2(count) + hex2(address >> 8) + hex2(address) + "00" + body + hex2(checksum) +
-           "\r\n";
+    return ":" + hex2(count) + hex2(address >> 8) + hex2(address) + "00" + body + hex2(checksum) + "\r\n";
 }
 
 std::string PagerEngine::answer_system() {

@@ -15,9 +15,9 @@ enum class Family { wide, alpha };
 
 // The pager's programmable memory.
 struct PagerMemory {
-    std::array<std::uint8_t, 56> system{};                  // 0x0000..0x0037
+    std::array<std::uint8_t, 56> system{};                    // 0x0000..0x0037
     std::array<std::array<std::uint8_t, 16>, 12> messages{};  // 0x0040..0x00F0
-    std::array<std::uint8_t, 3> clock{};                    // 0xF000..0xF002
+    std::array<std::uint8_t, 3> clock{};                      // 0xF000..0xF002
     std::string password;  // four bytes, or empty when the pager is not locked
     int wrong_attempts = 0;
     bool locked_for_good = false;
@@ -28,13 +28,13 @@ PagerMemory factory_memory();
 
 // Misbehaviour on request, for tests of the program's failure paths.
 struct Faults {
-    int silent_stx = 0;          // STX bytes left unanswered before the first ACK
-    std::string no_ack;          // command letters answered with NAK instead of ACK
-    int verdict = -1;            // entry verdict byte sent instead of the right one
-    int bad_checksum_at = -1;    // address of a read record sent with a wrong checksum
-    int lower_case_at = -1;      // address of a read record sent in lower-case hex
-    bool extra_record = false;   // the record at 0x00F0 in the answer to "H"
-    long silent_after = -1;      // bytes received after which nothing is answered
+    int silent_stx = 0;         // STX bytes left unanswered before the first ACK
+    std::string no_ack;         // command letters answered with NAK instead of ACK
+    int verdict = -1;           // entry verdict byte sent instead of the right one
+    int bad_checksum_at = -1;   // address of a read record sent with a wrong checksum
+    int lower_case_at = -1;     // address of a read record sent in lower-case hex
+    bool extra_record = false;  // the record at 0x00F0 in the answer to "H"
+    long silent_after = -1;     // bytes received after which nothing is answered
 };
 
 inline constexpr int NAK = 0x15;
@@ -62,8 +62,16 @@ public:
     bool take_changed();
 
 private:
-    enum class State { idle, opened, identified, entry_password, command,
-                       new_password_1, new_password_2, records };
+    enum class State {
+        idle,
+        opened,
+        identified,
+        entry_password,
+        command,
+        new_password_1,
+        new_password_2,
+        records
+    };
 
     std::string on_idle(std::uint8_t b);
     std::string on_opened(std::uint8_t b);
@@ -92,14 +100,17 @@ private:
     int stx_ignored_ = 0;
     bool silent_noted_ = false;
 
-    std::string frame_;          // a password frame being received
-    std::string first_password_; // the first frame of "B"
-    char area_ = 0;              // 'E' or 'G' while records come in
+    std::string frame_;           // a password frame being received
+    std::string first_password_;  // the first frame of "B"
+    char area_ = 0;               // 'E' or 'G' while records come in
     std::string record_line_;
     bool record_too_long_ = false;
     int transfer_records_ = 0;
     bool transfer_bad_ = false;
-    struct Pending { int address; std::vector<std::uint8_t> data; };
+    struct Pending {
+        int address;
+        std::vector<std::uint8_t> data;
+    };
     std::vector<Pending> pending_;
 
     bool completed_ = false;

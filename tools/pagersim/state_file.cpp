@@ -79,7 +79,9 @@ PagerMemory memory_from(const json& j) {
     return m;
 }
 
-json log_json(const std::deque<std::string>& log) { return json(std::vector<std::string>(log.begin(), log.end())); }
+json log_json(const std::deque<std::string>& log) {
+    return json(std::vector<std::string>(log.begin(), log.end()));
+}
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // wideedit's configuration files and defaults menu.
 #include "config/config_file.h"
-#include "image/wide/wide_options.h"
 #include "image/options.h"
+#include "image/wide/wide_options.h"
 
 namespace {
 

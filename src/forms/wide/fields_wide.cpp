@@ -29,13 +29,11 @@ const forms_family forms_family_data = {
 };
 
 int fields04(int* rdwrt, LabelTable primary_t, LabelTable secondary_t, LabelTable onoff_t,
-             LabelTable escstep_t, LabelTable calltime_t, LabelTable arsttime_t,
-             LabelTable msgdsp_t) {
-    return edit_alert_page(rdwrt, {primary_t, secondary_t, onoff_t, escstep_t, calltime_t,
-                                   arsttime_t, msgdsp_t});
+             LabelTable escstep_t, LabelTable calltime_t, LabelTable arsttime_t, LabelTable msgdsp_t) {
+    return edit_alert_page(rdwrt,
+                           {primary_t, secondary_t, onoff_t, escstep_t, calltime_t, arsttime_t, msgdsp_t});
 }
 
 int page04_fields(int* rdwrt) {
-    return fields04(rdwrt, primary, secondary_labels(), onoff, escstep, calltime, arsttime,
-                    msgdsp);
+    return fields04(rdwrt, primary, secondary_labels(), onoff, escstep, calltime, arsttime, msgdsp);
 }

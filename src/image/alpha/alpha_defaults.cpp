@@ -5,8 +5,7 @@
 // The order matters where options share bits: the primary option alert
 // clears the escalation step stored before it. Area, memalt and nordn count
 // from 0.
-void load_default_options()
-{
+void load_default_options() {
     load_default_resets();
     load_default_baud_bit(98, 101, 104);
     alertf(4);

@@ -88,8 +88,7 @@ int rlvadm() { return read_flagged(lvadm_device); }
 
 // Primary option alert, from argument 0: indices 1 to 4 are group 3 with the
 // flag, 5 is group 6 without it. Indices 3 and 4 set the escalation step bit.
-int nordn(int d)
-{
+int nordn(int d) {
     if (d < 0 || d > 4) return -1;
     write_field(primary_high, d == 4 ? 0xC0 >> 3 : 0x60 >> 3);
     if (d == 4)
@@ -98,16 +97,24 @@ int nordn(int d)
         set_bits(3, primary_flag);
     switch (d) {
     case 0: clear_bits(8, esc_step_bit | memn_bit); break;
-    case 1: clear_bits(8, esc_step_bit); set_bits(8, memn_bit | arn_bit); break;
-    case 2: set_bits(8, esc_step_bit); clear_bits(8, memn_bit); break;
+    case 1:
+        clear_bits(8, esc_step_bit);
+        set_bits(8, memn_bit | arn_bit);
+        break;
+    case 2:
+        set_bits(8, esc_step_bit);
+        clear_bits(8, memn_bit);
+        break;
     case 3: set_bits(8, esc_step_bit | memn_bit | arn_bit); break;
-    default: clear_bits(8, esc_step_bit); set_bits(8, memn_bit | arn_bit); break;
+    default:
+        clear_bits(8, esc_step_bit);
+        set_bits(8, memn_bit | arn_bit);
+        break;
     }
     return d + 1;
 }
 
-int rnordn()
-{
+int rnordn() {
     const int e = rom[8];
     const int group = read_field(primary_group);
     const bool flag = (rom[3] & primary_flag) != 0;

@@ -2,9 +2,9 @@
 // Every encoder that writes entry 1 or 2 also clears bits 3-4 of it.
 #pragma once
 
-int alertf(int d);    // normal alert frequency, 1:0-1, 1..4
+int alertf(int d);  // normal alert frequency, 1:0-1, 1..4
 int ralertf();
-int alertm(int d);    // normal alert mode, 1:2
+int alertm(int d);  // normal alert mode, 1:2
 int ralertm();
 int lvalertf(int d);  // low-voltage alert frequency, 2:0-1, 1..4
 int rlvalertf();
@@ -14,9 +14,9 @@ int language(int d);  // 6:0-2, 1..4
 int rlanguage();
 int printout(int d);  // 4:3-4, 1..2
 int rprintout();
-int lvadn(int d);     // 2:5-7 with 3:3, 1..2
+int lvadn(int d);  // 2:5-7 with 3:3, 1..2
 int rlvadn();
-int lvadm(int d);     // 5:5-7 with 3:4, 1..2
+int lvadm(int d);  // 5:5-7 with 3:4, 1..2
 int rlvadm();
 
 // Primary option alert, argument counted from 0 (0..4), returns 1..5; it

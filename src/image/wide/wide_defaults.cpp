@@ -4,8 +4,7 @@
 
 // The order matters where options share bits: the primary option alert
 // clears the escalation step stored before it.
-void load_default_options()
-{
+void load_default_options() {
     crp(2);
     load_default_baud_bit(97, 100, 103);
     load_default_resets();

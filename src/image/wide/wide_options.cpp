@@ -35,7 +35,7 @@ constexpr int lang_indices[] = {8, 7, 6, 5, 4, 3, 2, 1};
 
 // Group codes of the alert devices (bits 5-7) and their flags in entry 3.
 constexpr BitField primary_group{1, 5, 3};
-constexpr int primary_flag = 0x01;    // entry 3 bit 0
+constexpr int primary_flag = 0x01;  // entry 3 bit 0
 constexpr int device_codes[] = {6, 4};
 constexpr int device_indices[] = {-1, -1, -1, -1, 2, -1, 1, -1};
 constexpr FlaggedGroup ldevn_device{{2, 5, 3}, device_codes, device_indices, 0x08, true};
@@ -46,15 +46,13 @@ constexpr int esc_bits = 0x0C;
 constexpr int memn_bit = 0x20;
 constexpr int arn_bit = 0x80;
 
-int store_frequency(BitField f, std::span<const int> codes512, std::span<const int> codes1200, int d)
-{
+int store_frequency(BitField f, std::span<const int> codes512, std::span<const int> codes1200, int d) {
     if (pajid == pajid_512) return store_coded(f, 1, codes512, d);
     if (pajid == pajid_1200) return store_coded(f, 1, codes1200, d);
     return -1;
 }
 
-int read_frequency(BitField f)
-{
+int read_frequency(BitField f) {
     if (pajid == pajid_512) return read_coded(f, freq512_indices);
     if (pajid == pajid_1200) return read_coded(f, freq1200_indices);
     return -1;
@@ -98,22 +96,23 @@ int rldevm() { return read_flagged(ldevm_device); }
 
 // Primary option alert: group 6 with the flag, plus the escalation, recall
 // (memn) and primary auto reset bits of entry 8 per index.
-int ndevn(int d)
-{
+int ndevn(int d) {
     if (d < 1 || d > 4) return -1;
     write_field(primary_group, 6);
     set_bits(3, primary_flag);
     switch (d) {
     case 1: clear_bits(8, esc_bits | memn_bit); break;
-    case 2: clear_bits(8, esc_bits); set_bits(8, memn_bit | arn_bit); break;
+    case 2:
+        clear_bits(8, esc_bits);
+        set_bits(8, memn_bit | arn_bit);
+        break;
     case 3: clear_bits(8, memn_bit); break;
     default: set_bits(8, memn_bit | arn_bit); break;
     }
     return d;
 }
 
-int rndevn()
-{
+int rndevn() {
     if (read_field(primary_group) != 6 || (rom[3] & primary_flag) == 0) return -1;
     const int e = rom[8];
     if ((e & 0x2C) == 0x00 || (e & 0x2C) == 0x04) return 1;

@@ -17,15 +17,15 @@ int rlvaf512();
 int lvaf1200(int d);
 int rlvaf1200();
 
-int altm(int d);   // normal alert mode, 1:4
+int altm(int d);  // normal alert mode, 1:4
 int raltm();
-int lvam(int d);   // low-voltage alert mode, 2:4
+int lvam(int d);  // low-voltage alert mode, 2:4
 int rlvam();
 int prout(int d);  // 4:3-4, 1..3
 int rprout();
-int lang(int d);   // 6:0-2, 1..8
+int lang(int d);  // 6:0-2, 1..8
 int rlang();
-int crp(int d);    // secondary extension flag, 9:7
+int crp(int d);  // secondary extension flag, 9:7
 int rcrp();
 
 // Primary option alert (1..4) and secondary option alert (1..12); they also

@@ -10,8 +10,7 @@ constexpr std::array<MenuModel, 2> alpha_models{{
     {'2', 101, "Tirovan 1200 Baud KM9-50R", -1},
 }};
 
-constexpr ProgramFamily alpha_family{"alphaedit", "MORVISK.EXE", alpha_models, 0, true,
-                                       get_alpha_model};
+constexpr ProgramFamily alpha_family{"alphaedit", "MORVISK.EXE", alpha_models, 0, true, get_alpha_model};
 
 }  // namespace
 

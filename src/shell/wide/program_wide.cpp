@@ -12,8 +12,7 @@ constexpr std::array<MenuModel, 3> wide_models{{
     {'3', 103, "Vantoria 2400 Baud KM9-51T", 100},
 }};
 
-constexpr ProgramFamily wide_family{"wideedit", "KESTRAN.EXE", wide_models, '3', false,
-                                     get_wide_model};
+constexpr ProgramFamily wide_family{"wideedit", "KESTRAN.EXE", wide_models, '3', false, get_wide_model};
 
 }  // namespace
 

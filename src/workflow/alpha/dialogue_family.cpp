@@ -6,8 +6,7 @@
 
 static_assert(sizeof(PAGER_CLEAR_PASSWORD) == 5, "the clear-password code has four characters");
 
-const DialogueFamily& dialogue_family()
-{
+const DialogueFamily& dialogue_family() {
     static const DialogueFamily alpha{
         .baud_bit_set_models = {98, 101},
         .baud_bit_clear_model = 104,

@@ -1,7 +1,6 @@
 #include "workflow/dialogue_family.h"
 
-const DialogueFamily& dialogue_family()
-{
+const DialogueFamily& dialogue_family() {
     static const DialogueFamily wide{
         .baud_bit_set_models = {97, 100},
         .baud_bit_clear_model = 103,
