@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "image/addresses.h"
+#include "image/family.h"
 #include "image/inhibit_codes.h"
 #include "image/options.h"
 #include "image/pager_image.h"
@@ -102,7 +103,7 @@ bool read_system_info(TextScanner& in, const ConfigFamily& family) {
     adrs2(static_cast<std::uint32_t>(cap));
     for (AddressStore store : address_stores) {
         if (!in.read_digits(7, cap) || !in.read_digits(1, sub)) return false;
-        store(static_cast<std::uint32_t>(cap), static_cast<int>(sub) - family.subaddress_offset);
+        store(static_cast<std::uint32_t>(cap), static_cast<int>(sub) - this_family().subaddress_base);
     }
     in.get();  // the line end
     unsigned long value = 0;

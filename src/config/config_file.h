@@ -51,20 +51,16 @@ struct FamilyConfigOptions {
 // Line 3 in order, with the family's options in their places.
 std::array<ConfigOption, config_option_count> make_config_options(const FamilyConfigOptions& family);
 
-// A model line of the load-defaults menu.
-struct DefaultsModel {
-    int id;
-    const char* text;
-};
+// A one-digit option whose encoder takes `first` for the file's first value
+// (1, or 0 where the family's encoder counts from 0).
+constexpr ConfigOption one_digit(int (*read)(), int (*store)(int), int first = 1) {
+    return {read, store, 1, 1 - first};
+}
 
-// What differs between the families' configuration files and defaults menu.
+// The family's configuration file: its options in order. Its names and
+// subaddress count are in the family's descriptor (image/family.h).
 struct ConfigFamily {
-    const char* default_name;               // "convx.cfw"
-    const char* extension;                  // ".cfw"
-    int subaddress_offset;                  // taken off a subaddress digit before adrs3..adrs6
     std::span<const ConfigOption> options;  // line 3, in order
-    std::span<const DefaultsModel> defaults_models;
-    bool unknown_model_error;  // an unknown pauid shows error 18 (else nothing)
 };
 
 const ConfigFamily& config_family();

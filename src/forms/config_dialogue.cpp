@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "config/config_file.h"
 #include "config/config_save_load.h"
 #include "forms/field_engine.h"
+#include "image/family.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "tui/system_settings.h"
@@ -24,17 +24,17 @@ void wait_any_key() {
 
 int get_file_name(char* fname) {
     if (fname == nullptr) return -1;
-    const ConfigFamily& family = config_family();
-    const std::string prompt = std::string("Enter File Name(None for ") + family.default_name + "): ";
+    const PagerFamily& family = this_family();
+    const std::string prompt = std::string("Enter File Name(None for ") + family.default_file_name + "): ";
     con::gotoxy(5, 5);
     con::cputs(prompt.c_str());
     char typed[name_width + 1];
     if (do_field(name_width, 43, 5, typed, ENTRY_PRINTABLE, 0) == kbd::ESC) return -1;
     // A name of blanks only is no name: it would make a file nobody can see.
     if (std::strspn(typed, " ") == std::strlen(typed))
-        std::snprintf(fname, file_name_size, "%s", family.default_name);
+        std::snprintf(fname, file_name_size, "%s", family.default_file_name);
     else
-        std::snprintf(fname, file_name_size, "%s%s", typed, family.extension);
+        std::snprintf(fname, file_name_size, "%s%s", typed, family.file_extension);
     return 1;
 }
 

@@ -1,8 +1,8 @@
 #include "forms/defaults_menu.h"
 
-#include "config/config_file.h"
 #include "forms/config_dialogue.h"
 #include "image/defaults.h"
+#include "image/family.h"
 #include "image/model.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -15,15 +15,12 @@ namespace {
 constexpr int abnormal_model_error = 18;
 
 void show_model_line() {
-    const ConfigFamily& family = config_family();
-    for (const DefaultsModel& model : family.defaults_models) {
-        if (model.id == pauid) {
-            con::gotoxy(10, 2);
-            con::cputs(model.text);
-            return;
-        }
+    if (const FamilyModel* model = find_model(pauid)) {
+        con::gotoxy(10, 2);
+        con::cputs(model->name);
+        return;
     }
-    if (family.unknown_model_error) error_msg(abnormal_model_error);
+    if (this_family().unknown_model_is_error) error_msg(abnormal_model_error);
 }
 
 void show_choices() {

@@ -4,17 +4,15 @@
 
 #include "forms/fields.h"
 #include "forms/fields_common.h"
-#include "forms/fields_family.h"
 #include "forms/help_texts.h"
 #include "forms/interlocks.h"
 #include "image/addresses.h"
+#include "image/family.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
 
 namespace {
 
-constexpr std::uint32_t first_reserved = 2018536;  // the pager's test codes
-constexpr std::uint32_t last_reserved = 2018543;
 constexpr int address_digits = 7;
 constexpr int address_count = 6;
 constexpr int last_field = 9;
@@ -47,7 +45,7 @@ int subaddress_index(int n) {
     case 5: code = rma5(); break;
     default: code = rma6(); break;
     }
-    return code - forms_family_data.subaddress_base;
+    return code - this_family().subaddress_base;
 }
 
 int store_address(int n, std::uint32_t id, int sub) {
@@ -66,8 +64,6 @@ int restore_address(int n, std::uint32_t id) {
     const int sub = n >= 3 ? subaddress_index(n) : 0;
     return store_address(n, id >= no_address ? 0 : id, sub);
 }
-
-bool reserved(std::uint32_t id) { return id >= first_reserved && id <= last_reserved; }
 
 // Address field n (1..6). Only Esc, F2 and F3 leave an address that the
 // encoder refuses.
@@ -88,7 +84,7 @@ int edit_address(int n, int* rdwrt) {
         bool explained = false;
         if (entry[0] != '\0') {
             const auto id = static_cast<std::uint32_t>(std::strtoul(entry, nullptr, 10));
-            if (reserved(id)) {
+            if (is_test_code(id)) {
                 error_msg(error_reserved);
                 result = -1;
                 explained = true;

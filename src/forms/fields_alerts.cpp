@@ -4,6 +4,7 @@
 #include "forms/fields_family.h"
 #include "forms/help_texts.h"
 #include "forms/interlocks.h"
+#include "image/family.h"
 #include "image/options.h"
 #include "platform/console.h"
 
@@ -89,14 +90,15 @@ void draw_alert_page(const alert_page_tables& t, const alert_state& st) {
 
 int edit_alert_field(int field, const alert_page_tables& t, int* rdwrt) {
     const forms_family& fam = forms_family_data;
+    const EncoderBases& base = this_family().encoder_base;
     switch (field) {
     case 0:
-        return godo_toggle(25, 2, t.primary_t, rdwrt, 4, fam.read_primary, 1, set_nordn, fam.primary_base);
+        return godo_toggle(25, 2, t.primary_t, rdwrt, 4, fam.read_primary, 1, set_nordn, base.primary_alert);
     case 1: return godo_toggle(64, 2, t.secondary_t, rdwrt, 11, rd_ndevm, 1, set_nordm, 1);
     case 2: return godo_toggle(25, 5, t.onoff_t, rdwrt, 2, rarn, 1, set_arn, 1);
     case 3: return godo_toggle(64, 5, t.onoff_t, rdwrt, 2, rarm, 1, set_arm, 1);
-    case 4: return godo_toggle(25, 8, t.escstep_t, rdwrt, 3, resc, 1, esc, fam.escalation_base);
-    case 5: return godo_toggle(64, 8, t.calltime_t, rdwrt, 4, rmemalt, 1, set_memalt, fam.prompt_time_base);
+    case 4: return godo_toggle(25, 8, t.escstep_t, rdwrt, 3, resc, 1, esc, base.escalation);
+    case 5: return godo_toggle(64, 8, t.calltime_t, rdwrt, 4, rmemalt, 1, set_memalt, base.prompt_time);
     case 6: return godo_toggle(25, 10, t.arsttime_t, rdwrt, 2, rartim, 1, artim, 1);
     default: return godo_toggle(62, 11, t.msgdsp_t, rdwrt, 2, rdspm, 1, set_dspm, 1);
     }

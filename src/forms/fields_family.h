@@ -1,25 +1,18 @@
 // What the field editors and interlocks of the two families do differently,
 // as plain data. Each family library defines `forms_family_data` once
 // (forms/wide/fields_wide.cpp, forms/alpha/fields_alpha.cpp); the common
-// code reads it and never asks which family it runs for.
+// code reads it and never asks which family it runs for. The subaddress
+// count and where encoders count from are in the family's descriptor
+// (image/family.h).
 #pragma once
 
 #include "forms/field_engine.h"
 
 struct forms_family {
-    // What rma3..rma6 deliver for subaddress A (0, or 1 when counted from 1).
-    int subaddress_base;
-
     // Primary option alert (decoded 1..4) and the raw secondary option alert
     // (decoded 1..12) as the interlocks test them.
     toggle_read_fn read_primary;
     toggle_read_fn read_secondary;
-    // Encoder arguments of some options count from 0 in one family: the
-    // argument that stores the first label of each.
-    int primary_base;
-    int escalation_base;
-    int prompt_time_base;
-    int range_indicator_base;
     // Secondary option alerts the interlocks know (11 or 13), and the
     // secondary auto reset that Secondary 6 forces (1 on, 2 off).
     int secondary_last;

@@ -2,7 +2,7 @@
 // and page 12 (message display options).
 #include "forms/fields.h"
 #include "forms/fields_common.h"
-#include "forms/fields_family.h"
+#include "image/family.h"
 #include "image/options.h"
 #include "image/pager_image.h"
 #include "image/texts.h"
@@ -73,7 +73,7 @@ int fields12(int* rdwrt, LabelTable yesno_t, LabelTable rngind_t) {
     const page_field fields[] = {
         toggle_field(23, 3, yesno_t, 2, rmsgnoi, msgnoi),
         toggle_field(63, 3, yesno_t, 2, rmsgnop, msgnop),
-        toggle_field(26, 6, rngind_t, 5, rarea, area, forms_family_data.range_indicator_base),
+        toggle_field(26, 6, rngind_t, 5, rarea, area, this_family().encoder_base.range_indicator),
         toggle_field(71, 6, yesno_t, 2, rtomem, tomem),
     };
     return run_page(12, rdwrt, fields, 4);

@@ -3,6 +3,7 @@
 #include "forms/fields_common.h"
 #include "forms/fields_family.h"
 #include "image/addresses.h"
+#include "image/family.h"
 #include "image/inhibit_codes.h"
 #include "image/options.h"
 #include "image/pager_image.h"
@@ -29,7 +30,7 @@ int refuse(int current) {
 }
 
 // The prompt alert time, 1 (off) .. 4 (4 minutes), through the family's encoder.
-int store_prompt_time(int value) { return memalt(value - 1 + forms_family_data.prompt_time_base); }
+int store_prompt_time(int value) { return memalt(value - 1 + this_family().encoder_base.prompt_time); }
 
 int store_code(const CodeText& text, int (*encoder)(int)) {
     const int rc = encoder(code_value(text.data()));
@@ -58,7 +59,7 @@ void update_ids(LabelTable toggle_ary) {
     const int subs[4] = {rma3(), rma4(), rma5(), rma6()};
     use_form_colours();
     for (int i = 0; i < 4; ++i)
-        show_label(48, ys[i + 2], toggle_ary, subs[i] - forms_family_data.subaddress_base + 1);
+        show_label(48, ys[i + 2], toggle_ary, subs[i] - this_family().subaddress_base + 1);
 }
 
 int force_secondary_settings(int i) {
@@ -117,7 +118,7 @@ int set_arm(int i) {
 
 int set_memalt(int i) {
     const int s = forms_family_data.read_secondary();
-    const int off = forms_family_data.prompt_time_base;
+    const int off = this_family().encoder_base.prompt_time;
     if ((s >= 1 && s <= 7 && i > off) || (s >= 8 && i == off)) return refuse(s);
     return memalt(i);
 }

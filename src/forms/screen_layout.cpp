@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "image/family.h"
 #include "image/model.h"
 #include "platform/console.h"
 #include "tui/error_msg.h"
@@ -135,9 +136,8 @@ constexpr int cap_rows[] = {15, 3, 22};
 }  // namespace
 
 const char* model_line(int model_id) {
-    for (const ModelLine& model : screen_family().models)
-        if (model.model_id == model_id) return model.text;
-    return "";
+    const FamilyModel* model = find_model(model_id);
+    return model != nullptr ? model->name : "";
 }
 
 void screen_boarder() {
@@ -149,7 +149,7 @@ void screen_boarder() {
     print_at(5, 23, "F1-Help  F2-Load  F3-Read  F4-Write  Esc-Abort  Space-Toggle  PGUP/PGDN");
     print_at(33, 15, "MESSAGE AREA");
     const char* model = model_line(pauid);
-    if (*model == '\0' && screen_family().unknown_model_is_error) {
+    if (*model == '\0' && this_family().unknown_model_is_error) {
         error_msg(18);
         con::window(1, 1, 80, 25);
     }

@@ -5,8 +5,6 @@
 //   rows 16..21, cols 3..77  message area       row 23  key line
 #pragma once
 
-#include <span>
-
 // The form window (screen coordinates) in which pages draw labels and fields.
 inline constexpr int form_left = 2, form_top = 4, form_right = 79, form_bottom = 14;
 
@@ -23,14 +21,3 @@ void screen(int pg_num);
 
 // The model line of this program for a model id; "" for an id it does not know.
 const char* model_line(int model_id);
-
-// What the frame shows differently per program (defined by each family).
-struct ModelLine {
-    int model_id;
-    const char* text;
-};
-struct ScreenFamily {
-    std::span<const ModelLine> models;
-    bool unknown_model_is_error;  // show error 18 for a model id not listed
-};
-const ScreenFamily& screen_family();

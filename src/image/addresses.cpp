@@ -2,13 +2,10 @@
 // frames in entry 0.
 #include "image/addresses.h"
 
-#include "image/codec_family.h"
+#include "image/family.h"
 #include "image/pager_image.h"
 
 namespace {
-
-constexpr std::uint32_t lowest_cap_code = 8;
-constexpr std::uint32_t highest_cap_code = 2097151;
 
 constexpr int first_entry(int n) { return 28 + 4 * (n - 1); }
 
@@ -49,7 +46,7 @@ int store_address(int n, std::uint32_t id, int ma) {
         clear_address(n);
         return 2;
     }
-    if (id < lowest_cap_code || id > highest_cap_code) return -1;
+    if (!in_cap_code_range(id)) return -1;
     if (ma < 0 || ma > 3) return -2;
     if (n == 1)
         grpchk16(static_cast<int>(id & 7));
@@ -64,7 +61,7 @@ std::uint32_t read_address(int n) {
     return ((codeword(n) >> 10) & 0xFFFFFFF8u) + frame;
 }
 
-int read_subaddress(int n) { return ((rom[first_entry(n) + 2] & 0x18) >> 3) + codec_family.subaddress_base; }
+int read_subaddress(int n) { return ((rom[first_entry(n) + 2] & 0x18) >> 3) + this_family().subaddress_base; }
 
 }  // namespace
 

@@ -8,6 +8,16 @@
 // A decoded cap code at or above this means the address is clear.
 inline constexpr std::uint32_t no_address = 4194296;
 
+// The cap codes a pager may be given, and the pager's own test codes inside
+// that range, which no pager may be given.
+inline constexpr std::uint32_t lowest_cap_code = 8;
+inline constexpr std::uint32_t highest_cap_code = 2097151;
+inline constexpr std::uint32_t first_test_code = 2018536;
+inline constexpr std::uint32_t last_test_code = 2018543;
+
+constexpr bool is_test_code(long long id) { return id >= first_test_code && id <= last_test_code; }
+constexpr bool in_cap_code_range(long long id) { return id >= lowest_cap_code && id <= highest_cap_code; }
+
 // Store an address: 2 = cleared (cap code 0), 1 = stored, -1 = out of range,
 // -2 = subaddress not 0 to 3 (addresses 3 to 6 only).
 int adrs1(std::uint32_t id1);

@@ -13,8 +13,7 @@ void load_default_addresses();
 void load_default_codes();
 
 // Option groups both families store alike, in the order of the sequence.
-void load_default_resets();  // auto resets, memm, memn, escalation time
-void load_default_baud_bit(int model_1, int model_2, int model_2400);
+void load_default_resets();           // auto resets, memm, memn, escalation time
 void load_default_switches();         // screen reset .. erase tone only messages
 void load_default_maildrop();         // all twelve slots, then the two numbering options
 void load_default_datatypes();        // all twelve slots

@@ -2,6 +2,7 @@
 
 #include "image/addresses.h"
 #include "image/default_steps.h"
+#include "image/family.h"
 #include "image/inhibit_codes.h"
 #include "image/model.h"
 #include "image/options.h"
@@ -69,9 +70,10 @@ void load_default_resets() {
     esc(2);  // a step; the primary option alert stored later clears it again
 }
 
-void load_default_baud_bit(int model_1, int model_2, int model_2400) {
-    if (pauid == model_1 || pauid == model_2) brrc(1);
-    if (pauid == model_2400) brrc(2);
+void set_baud_bit_from_model() {
+    const FamilyModel* model = find_model(pauid);
+    if (model == nullptr) return;
+    brrc(model->baud == 2400 ? 2 : 1);
 }
 
 void load_default_switches() {

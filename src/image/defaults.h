@@ -4,3 +4,7 @@
 #pragma once
 
 int factory_defaults();  // returns 1
+
+// Sets the baud-rate bit from pauid: brrc(1) for a 512- or 1200-baud model of
+// this family, brrc(2) for its 2400-baud model; any other id leaves it alone.
+void set_baud_bit_from_model();

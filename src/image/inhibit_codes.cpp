@@ -1,7 +1,7 @@
 // Receive-inhibition codes, one byte each in entries 11 to 15.
 #include "image/inhibit_codes.h"
 
-#include "image/codec_family.h"
+#include "image/family.h"
 #include "image/pager_image.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 namespace {
 
 int store_code(int entry, int lowest, int highest, int d) {
-    if (codec_family.code_cleared_first) rom[entry] = 0;
+    if (this_family().code_cleared_first) rom[entry] = 0;
     if (d < lowest || d > highest) return -1;
     rom[entry] = d;
     return d + 1;

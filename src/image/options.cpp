@@ -1,7 +1,7 @@
 // The function settings that both families encode alike.
 #include "image/options.h"
 
-#include "image/codec_family.h"
+#include "image/family.h"
 #include "image/option_fields.h"
 #include "image/pager_image.h"
 
@@ -155,11 +155,11 @@ int read_datatype(Slot s) { return datatype_indices[read_planes(datatype_planes,
 
 int store_maildrop(Slot s, int d) {
     if (d < 1 || d > 4) return -1;
-    store_planes(maildrop_planes, s, codec_family.maildrop_codes[d - 1]);
+    store_planes(maildrop_planes, s, this_family().maildrop_codes[d - 1]);
     return d;
 }
 
-int read_maildrop(Slot s) { return codec_family.maildrop_indices[read_planes(maildrop_planes, s)]; }
+int read_maildrop(Slot s) { return this_family().maildrop_indices[read_planes(maildrop_planes, s)]; }
 
 constexpr Slot s1a{0, 0}, s1b{0, 1}, s1c{0, 2}, s1d{0, 3}, s2a{0, 4}, s2b{0, 5}, s2c{0, 6}, s2d{0, 7},
     s3{1, 0}, s4{1, 1}, s5{1, 2}, s6{1, 3};

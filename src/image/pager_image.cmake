@@ -1,6 +1,7 @@
 list(APPEND LAYER_SOURCES
   pager_image.cpp
   model.cpp
+  family.cpp
   option_fields.cpp
   options.cpp
   secondary_alert.cpp
@@ -10,12 +11,13 @@ list(APPEND LAYER_SOURCES
   defaults.cpp
 )
 list(APPEND LAYER_WIDE
-  wide/codec_family_wide.cpp
+  wide/family_wide.cpp
   wide/wide_options.cpp
   wide/wide_defaults.cpp
 )
 list(APPEND LAYER_ALPHA
-  alpha/codec_family_alpha.cpp
+  alpha/family_alpha.cpp
   alpha/alpha_options.cpp
   alpha/alpha_defaults.cpp
 )
+list(APPEND LAYER_DEFINITIONS PAGER_CLEAR_PASSWORD="${PAGER_CLEAR_PASSWORD}")

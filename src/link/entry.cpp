@@ -1,5 +1,6 @@
 #include "link/entry.h"
 
+#include "image/family.h"
 #include "image/model.h"
 #include "image/pager_image.h"
 #include "link/link_family.h"
@@ -9,11 +10,6 @@
 namespace {
 
 constexpr long entry_pause = 20000;
-
-bool is_family_model(int m) {
-    const LinkFamily& family = link_family();
-    return m == family.model_bytes[0] || m == family.model_bytes[1];
-}
 
 }  // namespace
 
@@ -31,7 +27,7 @@ int entry() {
     auxout('A');
     const int m = auxin();
     const LinkFamily& family = link_family();
-    if (!is_family_model(m)) return family.wrong_model_result;
+    if (!is_family_model_byte(m)) return family.wrong_model_result;
     // Only a model byte of this family is kept, so a bad reply cannot leave
     // the alert encoders on an unknown family.
     if (family.keeps_model_byte) pajid = m;

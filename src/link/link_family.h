@@ -1,9 +1,10 @@
-// What the link does differently for each pager family: plain data, one
-// definition per family (wide/link_family.cpp, alpha/link_family.cpp).
+// What the link's protocol does differently for each pager family: plain
+// data, one definition per family (wide/link_family.cpp,
+// alpha/link_family.cpp). The model bytes a pager of the family reports are
+// in the family's model table (image/family.h).
 #pragma once
 
 struct LinkFamily {
-    int model_bytes[2];            // model bytes a pager of this family reports
     bool keeps_model_byte;         // the model byte goes to pajid
     bool pause_before_echo;        // 20,000 counts before echoing the model byte
     int wrong_model_result;        // entry() result for a model byte of another family

@@ -1,6 +1,7 @@
 #include "shell/model_menu.h"
 
 #include "forms/field_engine.h"
+#include "image/family.h"
 #include "image/model.h"
 #include "platform/console.h"
 #include "platform/timing.h"
@@ -14,7 +15,7 @@ void put_text(int x, int y, const char* text) {
     con::cputs(text);
 }
 
-void draw_menu(const ProgramFamily& family) {
+void draw_menu() {
     con::window(1, 1, con::screen_width, con::screen_height);
     con::clrscr();
     pop_window(1, 1, 80, 25, 0, colors[0], colors[1], colors[1]);
@@ -27,9 +28,10 @@ void draw_menu(const ProgramFamily& family) {
     put_text(35, 5, "MODEL SELECTION MENU");
     put_text(28, 8, "0 - Exit to Dos");
     int row = 9;
-    for (const MenuModel& m : family.models) {
+    for (const FamilyModel& m : this_family().models) {
+        if (!in_model_menu(m)) continue;
         con::gotoxy(28, row++);
-        con::cprintf("%c - %s", m.key, m.row_text);
+        con::cprintf("%c - %s", m.menu_key, m.name);
     }
 }
 
@@ -41,23 +43,28 @@ int read_selection() {
     return is_field_filled(key) ? filled_char(key) : 0;
 }
 
+// The menu model of that key, or null.
+const FamilyModel* model_of_key(int digit) {
+    for (const FamilyModel& m : this_family().models)
+        if (in_model_menu(m) && m.menu_key == digit) return &m;
+    return nullptr;
+}
+
 }  // namespace
 
-int run_model_menu(const ProgramFamily& family) {
-    draw_menu(family);
+int run_model_menu() {
+    draw_menu();
     for (;;) {
         const int digit = read_selection();
         if (digit == '0') return -1;
-        if (digit != 0 && digit == family.key_needing_2400 && system_2400 == 0) {
+        const FamilyModel* model = digit != 0 ? model_of_key(digit) : nullptr;
+        if (model == nullptr) continue;
+        if (model->baud == 2400 && system_2400 == 0) {
             put_text(28, 15, "2400 BAUD SYSTEM IS NOT SELECTED!");
             tim::delay_ms(500);
             continue;
         }
-        for (const MenuModel& m : family.models) {
-            if (m.key == digit) {
-                pauid = static_cast<decltype(pauid)>(m.id);
-                return 1;
-            }
-        }
+        pauid = static_cast<decltype(pauid)>(model->id);
+        return 1;
     }
 }

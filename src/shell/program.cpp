@@ -8,6 +8,7 @@
 
 #include "config/system_file.h"
 #include "image/defaults.h"
+#include "image/family.h"
 #include "image/model.h"
 #include "link/serial_line.h"
 #include "platform/overlay.h"
@@ -20,22 +21,23 @@ namespace {
 
 constexpr int abnormal_model_error = 18;
 
-bool is_family_model(const ProgramFamily& family, int id) {
-    for (const MenuModel& m : family.models)
-        if (m.id == id) return true;
-    return false;
+// The command line may give the models of the model menu.
+bool is_family_model(int id) {
+    const FamilyModel* model = find_model(id);
+    return model != nullptr && in_model_menu(*model);
 }
 
-void set_encoding_family(const ProgramFamily& family) {
-    for (const MenuModel& m : family.models)
-        if (m.id == pauid && m.encoding_family >= 0) pajid = static_cast<decltype(pajid)>(m.encoding_family);
+void set_encoding_family() {
+    const FamilyModel* model = find_model(pauid);
+    if (model != nullptr && model->encoding_family >= 0)
+        pajid = static_cast<decltype(pajid)>(model->encoding_family);
 }
 
 // Replaces the program with the menu program; returns only when that failed.
-void overlay_menu_program(const ProgramFamily& family, int model_id) {
+void overlay_menu_program(int model_id) {
     term::stop();
     trace_close();  // the new program image would drop what is not yet written
-    const std::string program = family.menu_program;
+    const std::string program = this_family().menu_program;
     overlay::exec_program(program, {program, program, std::to_string(model_id)});
 }
 
@@ -61,9 +63,11 @@ std::string trimmed_version() {
     return v;
 }
 
-void print_usage(const ProgramFamily& family, std::FILE* out) {
+void print_usage(std::FILE* out) {
+    const PagerFamily& family = this_family();
     std::string ids;
-    for (const MenuModel& m : family.models) ids += (ids.empty() ? "" : ", ") + std::to_string(m.id);
+    for (const FamilyModel& m : family.models)
+        if (in_model_menu(m)) ids += (ids.empty() ? "" : ", ") + std::to_string(m.id);
     std::fprintf(out,
                  "Usage: %s [--port PATH] [--trace FILE] [HELP_SELECTOR [MODEL_ID]]\n"
                  "ZUV pager code programmer.\n\n"
@@ -75,7 +79,7 @@ void print_usage(const ProgramFamily& family, std::FILE* out) {
                  "  --help         show this help and exit\n"
                  "  --version      show the version and exit\n\n"
                  "Started with arguments, the program hands over to ./%s when it ends.\n",
-                 family.program_name, ids.c_str(), family.menu_program);
+                 this_family().program_name, ids.c_str(), family.menu_program);
 }
 
 struct TerminalSession {
@@ -130,45 +134,45 @@ int run_editor(const ProgramFamily& family, const std::vector<std::string>& posi
     // A missing file has been reported and replaced by the defaults already.
     read_sys_file("zendomar");
     pauid = static_cast<decltype(pauid)>(positional.size() < 2 ? 0 : numeric_argument(positional[1].c_str()));
-    if (!is_family_model(family, pauid) && family.model_menu() == -1) {
+    if (!is_family_model(pauid) && family.model_menu() == -1) {
         error_msg(abnormal_model_error);
         if (!family.menu_exit_returns_to_menu_program) return -1;
-        overlay_menu_program(family, 0);
+        overlay_menu_program(0);
         return 1;
     }
-    set_encoding_family(family);
+    set_encoding_family();
     factory_defaults();
     editpager();
     if (positional.empty()) return 1;
-    overlay_menu_program(family, pauid);
+    overlay_menu_program(pauid);
     return 1;  // the overlay failed
 }
 
 int program_main(const ProgramFamily& family, int argc, const char* const* argv) {
     const ProgramOptions options = parse_options(argc, argv);
     if (!options.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", family.program_name, options.error.c_str());
-        print_usage(family, stderr);
+        std::fprintf(stderr, "%s: %s\n", this_family().program_name, options.error.c_str());
+        print_usage(stderr);
         return 1;
     }
     if (options.show_help) {
-        print_usage(family, stdout);
+        print_usage(stdout);
         return 0;
     }
     if (options.show_version) {
-        std::printf("%s %s\n", family.program_name, trimmed_version().c_str());
+        std::printf("%s %s\n", this_family().program_name, trimmed_version().c_str());
         return 0;
     }
     if (!options.port.empty()) link_set_port_path(options.port);
     if (!options.trace.empty() && !trace_open(options.trace)) {
-        std::fprintf(stderr, "%s: cannot write the trace file %s\n", family.program_name,
+        std::fprintf(stderr, "%s: cannot write the trace file %s\n", this_family().program_name,
                      options.trace.c_str());
         return 1;
     }
     const std::string failure = term::start();
     if (!failure.empty()) {
         trace_close();
-        std::fprintf(stderr, "%s: %s\n", family.program_name, failure.c_str());
+        std::fprintf(stderr, "%s: %s\n", this_family().program_name, failure.c_str());
         return 1;
     }
     term::set_interrupt_handler(term::throw_interrupted);
@@ -180,7 +184,7 @@ int program_main(const ProgramFamily& family, int argc, const char* const* argv)
         return e.exit_status();
     } catch (const std::exception& e) {
         term::stop();
-        std::fprintf(stderr, "%s: %s\n", family.program_name, e.what());
+        std::fprintf(stderr, "%s: %s\n", this_family().program_name, e.what());
         return 1;
     }
 }

@@ -1,5 +1,7 @@
 #include "workflow/address_advance.h"
 
+#include "image/addresses.h"
+
 std::uint16_t normalize_marks(std::uint16_t repeat_bits) {
     const bool first = (repeat_bits & 0x01) != 0;
     const bool second = (repeat_bits & 0x02) != 0;
@@ -26,8 +28,7 @@ int first_unusable_address(const pgm_info* pinfo) {
     for (int i = 0; i < 6; ++i) {
         const std::int32_t id = pinfo->ids[i];
         if (id == 0) continue;
-        if (id < min_cap_code || id > max_cap_code) return i;
-        if (id >= first_test_code && id <= last_test_code) return i;
+        if (!in_cap_code_range(id) || is_test_code(id)) return i;
     }
     return -1;
 }

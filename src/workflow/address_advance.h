@@ -1,6 +1,6 @@
 // The batch settings and the advance of the addresses from one pager of a
 // batch to the next. Plain data and arithmetic; nothing here touches the
-// image, the screen or the line.
+// image, the screen or the line (the valid cap codes are image/addresses.h's).
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,6 @@ struct pgm_info {
     std::uint16_t repeat_bits = 0;  // bit i (0..5) marks address i + 1
     std::int32_t ids[6] = {};       // address the next pager gets; 0 = no address
 };
-
-// Valid cap codes and the reserved test codes no pager may be given.
-inline constexpr std::int32_t min_cap_code = 8;
-inline constexpr std::int32_t max_cap_code = 2097151;
-inline constexpr std::int32_t first_test_code = 2018536;
-inline constexpr std::int32_t last_test_code = 2018543;
 
 // Marks on addresses 1 and 2 only, spread so that addresses 3 to 6 follow
 // address 2: both -> 0x3F, address 2 alone -> 0x3E, address 1 alone -> 0x01.

@@ -2,6 +2,7 @@
 
 #include "forms/field_engine.h"
 #include "image/addresses.h"
+#include "image/family.h"
 #include "image/pager_image.h"
 #include "image/texts.h"
 #include "link/entry.h"
@@ -201,7 +202,7 @@ int wrong_group_password_box() {
 // that the batch ends there. `programmed` is the pager just done.
 void unusable_address_box(const pgm_info* pinfo, int slot, int programmed, bool more_pagers) {
     const std::int32_t id = pinfo->ids[slot];
-    const bool reserved = id >= first_test_code && id <= last_test_code;
+    const bool reserved = is_test_code(id);
     char title[50], which[50], kept[64], fallback[80];
     if (more_pagers)
         std::snprintf(title, sizeof title, "Pager %d NOT Programmed: Batch Stopped!", programmed + 1);
@@ -299,7 +300,7 @@ void store_ids_in_image(const pgm_info* pinfo) {
     // Address 1 first: storing it may rewrite the frame shared by addresses 2 to 6.
     adrs1(id(0));
     adrs2(id(1));
-    for (int i = 0; i < 4; ++i) writers[i](id(i + 2), subaddress[i]() - dialogue_family().subaddress_offset);
+    for (int i = 0; i < 4; ++i) writers[i](id(i + 2), subaddress[i]() - this_family().subaddress_base);
 }
 
 int ask_batch_setup(pgm_info* pinfo, char* group_psw) {

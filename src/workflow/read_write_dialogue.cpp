@@ -1,6 +1,8 @@
 #include "workflow/read_write_dialogue.h"
 
 #include "forms/field_engine.h"
+#include "image/defaults.h"
+#include "image/family.h"
 #include "image/model.h"
 #include "image/options.h"
 #include "image/pager_image.h"
@@ -50,17 +52,8 @@ void print_at(int x, int y, const char* text) {
 
 void pause_between_steps() { tim::delay_ms(step_pause_ms); }
 
-// Sets the baud-rate bit of the image from the program's model id.
-void set_baud_bit_from_model() {
-    const DialogueFamily& family = dialogue_family();
-    if (pauid == family.baud_bit_set_models[0] || pauid == family.baud_bit_set_models[1])
-        brrc(1);
-    else if (pauid == family.baud_bit_clear_model)
-        brrc(2);
-}
-
 bool is_clear_password(const char* typed) {
-    const char* code = dialogue_family().clear_password;
+    const char* code = this_family().clear_password;
     if (code == nullptr || std::strlen(typed) != 4) return false;
     for (int i = 0; i < 4; ++i)
         if (std::toupper(static_cast<unsigned char>(typed[i])) !=

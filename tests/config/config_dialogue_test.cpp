@@ -11,6 +11,7 @@
 #include "forms/config_dialogue.h"
 #include "forms/defaults_menu.h"
 #include "image/addresses.h"
+#include "image/family.h"
 #include "image/model.h"
 
 namespace {
@@ -43,8 +44,8 @@ protected:
         kbd::set_key_source(&recorder);
         start_program();
     }
-    std::string default_name() const { return config_family().default_name; }
-    std::string named(const std::string& base) const { return base + config_family().extension; }
+    std::string default_name() const { return this_family().default_file_name; }
+    std::string named(const std::string& base) const { return base + this_family().file_extension; }
 
     RecordingKeys recorder{keys};
 };
@@ -138,7 +139,7 @@ TEST_F(Dialogue, DefaultsMenuEchoesOtherKeysAndAsksAgain) {
     keys.type("x").ext(kbd::F1).type("0");
     EXPECT_EQ(get_defaults(), '0');
     EXPECT_EQ(radrs1(), 1000u);  // "0" changes nothing
-    EXPECT_TRUE(recorder.seen(config_family().defaults_models[0].text));
+    EXPECT_TRUE(recorder.seen(this_family().models[0].name));
     EXPECT_TRUE(recorder.seen("Load Default Menu"));
     EXPECT_TRUE(recorder.seen("2 - Load From Configuration File"));
     EXPECT_TRUE(recorder.seen("Enter Selection:x"));
@@ -161,11 +162,11 @@ TEST_F(Dialogue, DefaultsMenuLoadsFactoryDefaultsOrAFile) {
 
 TEST_F(Dialogue, DefaultsMenuWithAnUnknownModel) {
     pauid = 5;
-    if (config_family().unknown_model_error) keys.key(kbd::ENTER);
+    if (this_family().unknown_model_is_error) keys.key(kbd::ENTER);
     keys.type("0");
     EXPECT_EQ(get_defaults(), '0');
-    EXPECT_EQ(recorder.seen("Abnormal Model Error"), config_family().unknown_model_error);
-    EXPECT_FALSE(recorder.seen(config_family().defaults_models[0].text));
+    EXPECT_EQ(recorder.seen("Abnormal Model Error"), this_family().unknown_model_is_error);
+    EXPECT_FALSE(recorder.seen(this_family().models[0].name));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "config_sample.h"
 #include "image/addresses.h"
 #include "image/defaults.h"
+#include "image/family.h"
 #include "image/inhibit_codes.h"
 #include "image/model.h"
 #include "image/options.h"
@@ -12,13 +13,13 @@
 #include "image/texts.h"
 #include "tui/system_settings.h"
 
-std::string sample_file() { return std::string("sample") + config_family().extension; }
+std::string sample_file() { return std::string("sample") + this_family().file_extension; }
 
 void start_program() {
     reset_pager_image();
     load_default_settings();
-    pauid = config_family().defaults_models[0].id;  // the 512-baud model
-    pajid = 97;                                     // its encoding family (only wideedit reads it)
+    pauid = this_family().models[0].id;  // the 512-baud model
+    pajid = 97;                          // its encoding family (only wideedit reads it)
     factory_defaults();
 }
 

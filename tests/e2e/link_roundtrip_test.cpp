@@ -2,6 +2,7 @@
 // family: the factory defaults written and read back byte for byte, the
 // password paths, batch mode, and the faults pagersim can inject.
 #include "image/defaults.h"
+#include "image/family.h"
 #include "image/model.h"
 #include "image/pager_image.h"
 #include "link/clock_record.h"
@@ -19,13 +20,13 @@
 
 namespace {
 
-const char* family_option() { return link_family().model_bytes[0] == 97 ? "wide" : "alpha"; }
+const char* family_option() { return this_family().models[0].model_byte == 97 ? "wide" : "alpha"; }
 
 class LinkRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_pager_image();
-        pauid = link_family().model_bytes[0];
+        pauid = this_family().models[0].model_byte;
         pajid = 97;
         factory_defaults();
         link_set_pause_scale(0);  // pagersim needs no pacing
@@ -160,7 +161,7 @@ TEST_F(LinkRoundTrip, InjectedFaultsReachTheLinkAsItsFailureCodes) {
         int (*run)();
         int result;
     };
-    const int foreign_model = link_family().model_bytes[0] == 97 ? 98 : 97;
+    const int foreign_model = this_family().models[0].model_byte == 97 ? 98 : 97;
     const Case cases[] = {
         {{"--no-ack", "E"}, [] { return entry() == 1 ? sysfwt() : 0; }, -1},
         {{"--no-ack", "H"}, [] { return entry() == 1 ? teird1() : 0; }, -1},
@@ -220,7 +221,7 @@ TEST_F(LinkRoundTrip, ASeedFileGivesThePagerItsMemory) {
 }
 
 TEST(PagersimCommandLine, HelpAndBadOptions) {
-    if (link_family().model_bytes[0] != 97) GTEST_SKIP() << "the same program for both families";
+    if (this_family().models[0].model_byte != 97) GTEST_SKIP() << "the same program for both families";
     auto run = [](const std::string& args, std::string& out) {
         FILE* p = ::popen((std::string(PAGERSIM_PATH) + " " + args + " 2>&1").c_str(), "r");
         if (p == nullptr) return -1;

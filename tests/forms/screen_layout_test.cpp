@@ -5,6 +5,7 @@
 
 #include "../tui/screen_fixture.h"
 #include "forms/screen_layout.h"
+#include "image/family.h"
 #include "image/model.h"
 
 namespace {
@@ -17,7 +18,7 @@ protected:
         pauid = known_model();
     }
     // A model id both frames know, so that no error box waits for a key.
-    static int known_model() { return screen_family().models.front().model_id; }
+    static int known_model() { return this_family().models.front().id; }
     // Text at form-window position (x, y).
     static bool form_text_is(int x, int y, const std::string& text) { return text_is_at(x + 1, y + 3, text); }
     static std::uint8_t ch(int col, int row) { return con::cell(col, row).ch; }

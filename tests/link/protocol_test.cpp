@@ -1,5 +1,6 @@
 // The entry handshake, the write commands and the read records, as bytes on
 // the line; built once per family.
+#include "image/family.h"
 #include "link/entry.h"
 #include "link/link_family.h"
 #include "link/read_protocol.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-int model_byte() { return link_family().model_bytes[0]; }
+int model_byte() { return this_family().models[0].model_byte; }
 
 std::vector<int> rom_slice(int first, int count) {
     return std::vector<int>(rom.begin() + first, rom.begin() + first + count);

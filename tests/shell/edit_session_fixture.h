@@ -9,6 +9,7 @@
 #include "../tui/screen_fixture.h"
 #include "forms/screen_layout.h"
 #include "image/defaults.h"
+#include "image/family.h"
 #include "image/model.h"
 #include "image/pager_image.h"
 #include "shell/edit_session.h"
@@ -19,7 +20,7 @@ protected:
         ScreenTest::SetUp();
         record_screens();
         help_key_sel = 0;
-        pauid = screen_family().models.front().model_id;
+        pauid = this_family().models.front().id;
         pajid = 97;
         reset_pager_image();
         factory_defaults();

@@ -13,6 +13,7 @@
 
 #include "../support/scratch_dir.h"
 #include "image/defaults.h"
+#include "image/family.h"
 #include "image/model.h"
 #include "image/pager_image.h"
 #include "link/link_family.h"
@@ -53,7 +54,7 @@ private:
 
 // The state the program entry leaves before the edit session: the image at
 // its factory defaults for `model`, the built-in settings, the mode.
-inline void start_editor_state(const MenuModel& model, int help_selector) {
+inline void start_editor_state(const FamilyModel& model, int help_selector) {
     con::reset();
     reset_pager_image();
     load_default_settings();
@@ -66,8 +67,8 @@ inline void start_editor_state(const MenuModel& model, int help_selector) {
 
 // The pager family that answers this program's link.
 inline sim::Family pager_family() {
-    const LinkFamily& link = link_family();
-    return link.model_bytes[0] == 97 || link.model_bytes[1] == 97 ? sim::Family::wide : sim::Family::alpha;
+    const std::span<const FamilyModel> models = this_family().models;
+    return models[0].model_byte == 97 || models[1].model_byte == 97 ? sim::Family::wide : sim::Family::alpha;
 }
 
 // The virtual pager behind a scripted line. A few silent receives in a row

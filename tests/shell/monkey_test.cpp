@@ -292,7 +292,7 @@ void seed_malformed_files(Rng& rng) {
         {"Y", out_of_range + "-1"},
     };
     for (const auto& [name, text] : files)
-        std::ofstream(std::string(name) + config_family().extension, std::ios::binary) << text;
+        std::ofstream(std::string(name) + this_family().file_extension, std::ios::binary) << text;
 }
 
 // --- the run ------------------------------------------------------------------
@@ -315,13 +315,15 @@ TEST_P(MonkeyTest, EditorSurvivesRandomKeys) {
 
     // The model, as the program entry would have set it.
     ASSERT_TRUE(scratch_.ok());
-    const ProgramFamily& family = program_family();
-    start_editor_state(family.models[rng() % family.models.size()], setup.mode);
+    std::vector<FamilyModel> menu_models;
+    for (const FamilyModel& m : this_family().models)
+        if (in_model_menu(m)) menu_models.push_back(m);
+    start_editor_state(menu_models[rng() % menu_models.size()], setup.mode);
 
     // The pager in the cradle: this family's (now and then another's), a
     // few of them locked with a password, some with a fault on the line.
     const bool wide = pager_family() == sim::Family::wide;
-    int model_byte = link_family().model_bytes[rng() % 2];
+    int model_byte = this_family().models[rng() % 2].model_byte;
     if (rng() % 10 == 0) model_byte = wide ? 98 : 97;
     sim::PagerEngine engine(pager_family(), model_byte, link_mask(), random_faults(rng));
     mark_kept_bits(engine.memory);

@@ -93,7 +93,7 @@ class SecretsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scratch_.ok());
-        start_editor_state(program_family().models.front(), 0);
+        start_editor_state(this_family().models.front(), 0);
         std::memcpy(superpsw, supervisor, sizeof supervisor);
         engine_.memory.password = group_password;
         link_use_line(&line_);
@@ -146,7 +146,7 @@ protected:
     }
 
     ScratchWorkingDir scratch_{"secrets"};
-    sim::PagerEngine engine_{pager_family(), link_family().model_bytes[0], link_mask()};
+    sim::PagerEngine engine_{pager_family(), this_family().models[0].model_byte, link_mask()};
     PagerLine line_{engine_, 200};
     tim::FakeTime clock_;
     TypedKeys keys_;

@@ -1,4 +1,5 @@
 #include "dialogue_fixture.h"
+#include "image/family.h"
 
 #include "image/addresses.h"
 #include "image/options.h"
@@ -102,7 +103,7 @@ TEST_F(ReadDialogue, LockedPagerWithAWrongPassword) {
 }
 
 TEST_F(ReadDialogue, FailingSystemRecordStopsTheRead) {
-    pauid = dialogue_family().baud_bit_set_models[0];
+    pauid = this_family().models[0].id;  // a 512-baud model: its read sets the baud-rate bit
     brrc(2);
     line().entry_results = {2};
     line().results["sysfrd3"] = -2;

@@ -1,48 +1,29 @@
-// alphaedit's configuration files and defaults menu. Some of its encoders
-// count from 0 where the file (like the decoders) counts from 1, and its
-// subaddresses are counted from 1 in the file.
+// alphaedit's configuration files. Some of its encoders count from 0 where
+// the file (like the decoders) counts from 1.
 #include "config/config_file.h"
 #include "image/alpha/alpha_options.h"
+#include "image/family.h"
 #include "image/options.h"
 
 namespace {
 
-ConfigOption one(int (*read)(), int (*store)(int)) { return {read, store, 1, 0}; }
-ConfigOption from_zero(int (*read)(), int (*store)(int)) { return {read, store, 1, 1}; }
-
 std::array<ConfigOption, config_option_count> alpha_options() {
+    const EncoderBases& base = this_family().encoder_base;
     return make_config_options({
-        .escalation = from_zero(resc, esc),
-        .alert_frequency = one(ralertf, alertf),
-        .alert_mode = one(ralertm, alertm),
-        .low_frequency = one(rlvalertf, lvalertf),
-        .low_mode = one(rlvalertm, lvalertm),
-        .range_indicator = from_zero(rarea, area),
-        .prompt_time = from_zero(rmemalt, memalt),
+        .escalation = one_digit(resc, esc, base.escalation),
+        .alert_frequency = one_digit(ralertf, alertf),
+        .alert_mode = one_digit(ralertm, alertm),
+        .low_frequency = one_digit(rlvalertf, lvalertf),
+        .low_mode = one_digit(rlvalertm, lvalertm),
+        .range_indicator = one_digit(rarea, area, base.range_indicator),
+        .prompt_time = one_digit(rmemalt, memalt, base.prompt_time),
         .secondary_alert = {rnordm, nordm, 2, 0},
-        .primary_alert = from_zero(rnordn, nordn),
-        .low_secondary = one(rlvadm, lvadm),
-        .low_primary = one(rlvadn, lvadn),
-        .printout = one(rprintout, printout),
-        .language = one(rlanguage, language),
+        .primary_alert = one_digit(rnordn, nordn, base.primary_alert),
+        .low_secondary = one_digit(rlvadm, lvadm),
+        .low_primary = one_digit(rlvadn, lvadn),
+        .printout = one_digit(rprintout, printout),
+        .language = one_digit(rlanguage, language),
     });
-}
-
-constexpr DefaultsModel alpha_models[] = {
-    {98, "Tirovan 512  Baud KM9-50P"},
-    {101, "Tirovan 1200 Baud KM9-50R"},
-    {104, "Tirovan 2400 Baud KM9-50T"},
-};
-
-ConfigFamily make_alpha_family(std::span<const ConfigOption> options) {
-    return {
-        .default_name = "convx.cf8",
-        .extension = ".cf8",
-        .subaddress_offset = 1,
-        .options = options,
-        .defaults_models = alpha_models,
-        .unknown_model_error = false,
-    };
 }
 
 }  // namespace
@@ -50,6 +31,6 @@ ConfigFamily make_alpha_family(std::span<const ConfigOption> options) {
 // Built on first use, so that it is ready whenever it is first asked for.
 const ConfigFamily& config_family() {
     static const std::array<ConfigOption, config_option_count> options = alpha_options();
-    static const ConfigFamily family = make_alpha_family(options);
+    static const ConfigFamily family{options};
     return family;
 }

@@ -1,45 +1,28 @@
-// wideedit's configuration files and defaults menu.
+// wideedit's configuration files.
 #include "config/config_file.h"
+#include "image/family.h"
 #include "image/options.h"
 #include "image/wide/wide_options.h"
 
 namespace {
 
-ConfigOption one(int (*read)(), int (*store)(int)) { return {read, store, 1, 0}; }
-
 std::array<ConfigOption, config_option_count> wide_options() {
+    const EncoderBases& base = this_family().encoder_base;
     return make_config_options({
-        .escalation = one(resc, esc),
-        .alert_frequency = one(raltfad, altfad),
-        .alert_mode = one(raltm, altm),
-        .low_frequency = one(rlvafad, lvafad),
-        .low_mode = one(rlvam, lvam),
-        .range_indicator = one(rarea, area),
-        .prompt_time = one(rmemalt, memalt),
+        .escalation = one_digit(resc, esc, base.escalation),
+        .alert_frequency = one_digit(raltfad, altfad),
+        .alert_mode = one_digit(raltm, altm),
+        .low_frequency = one_digit(rlvafad, lvafad),
+        .low_mode = one_digit(rlvam, lvam),
+        .range_indicator = one_digit(rarea, area, base.range_indicator),
+        .prompt_time = one_digit(rmemalt, memalt, base.prompt_time),
         .secondary_alert = {rndevm, ndevm, 2, 0},
-        .primary_alert = one(rndevn, ndevn),
-        .low_secondary = one(rldevm, ldevm),
-        .low_primary = one(rldevn, ldevn),
-        .printout = one(rprout, prout),
-        .language = one(rlang, lang),
+        .primary_alert = one_digit(rndevn, ndevn, base.primary_alert),
+        .low_secondary = one_digit(rldevm, ldevm),
+        .low_primary = one_digit(rldevn, ldevn),
+        .printout = one_digit(rprout, prout),
+        .language = one_digit(rlang, lang),
     });
-}
-
-constexpr DefaultsModel wide_models[] = {
-    {97, "Vantoria 512  Baud KM9-51P"},
-    {100, "Vantoria 1200 Baud KM9-51R"},
-    {103, "Vantoria 2400 Baud KM9-51T"},
-};
-
-ConfigFamily make_wide_family(std::span<const ConfigOption> options) {
-    return {
-        .default_name = "convx.cfw",
-        .extension = ".cfw",
-        .subaddress_offset = 0,
-        .options = options,
-        .defaults_models = wide_models,
-        .unknown_model_error = true,
-    };
 }
 
 }  // namespace
@@ -47,6 +30,6 @@ ConfigFamily make_wide_family(std::span<const ConfigOption> options) {
 // Built on first use, so that it is ready whenever it is first asked for.
 const ConfigFamily& config_family() {
     static const std::array<ConfigOption, config_option_count> options = wide_options();
-    static const ConfigFamily family = make_wide_family(options);
+    static const ConfigFamily family{options};
     return family;
 }

@@ -6,13 +6,8 @@
 #include "image/options.h"
 
 const forms_family forms_family_data = {
-    .subaddress_base = 1,
     .read_primary = rnordn,
     .read_secondary = rnordm,
-    .primary_base = 0,
-    .escalation_base = 0,
-    .prompt_time_base = 0,
-    .range_indicator_base = 0,
     .secondary_last = 11,
     .secondary6_auto_reset = 1,
     .secondary_reset_label = "SECONDARY (",

@@ -6,13 +6,8 @@
 #include "image/wide/wide_options.h"
 
 const forms_family forms_family_data = {
-    .subaddress_base = 0,
     .read_primary = rndevn,
     .read_secondary = rndevm,
-    .primary_base = 1,
-    .escalation_base = 1,
-    .prompt_time_base = 1,
-    .range_indicator_base = 1,
     .secondary_last = 13,
     .secondary6_auto_reset = 2,
     .secondary_reset_label = " SECONDARY (",

@@ -1,5 +1,6 @@
 #include "image/alpha/alpha_options.h"
 #include "image/default_steps.h"
+#include "image/defaults.h"
 #include "image/options.h"
 
 // The order matters where options share bits: the primary option alert
@@ -7,7 +8,7 @@
 // from 0.
 void load_default_options() {
     load_default_resets();
-    load_default_baud_bit(98, 101, 104);
+    set_baud_bit_from_model();
     alertf(4);
     alertm(1);
     lvalertf(1);

@@ -1,4 +1,5 @@
 #include "image/default_steps.h"
+#include "image/defaults.h"
 #include "image/options.h"
 #include "image/wide/wide_options.h"
 
@@ -6,7 +7,7 @@
 // clears the escalation step stored before it.
 void load_default_options() {
     crp(2);
-    load_default_baud_bit(97, 100, 103);
+    set_baud_bit_from_model();
     load_default_resets();
     altfad(3);
     altm(1);

@@ -1,6 +1,7 @@
 // The function settings that wideedit encodes its own way.
 #include "image/wide/wide_options.h"
 
+#include "image/family.h"
 #include "image/model.h"
 #include "image/option_fields.h"
 #include "image/options.h"
@@ -16,9 +17,6 @@ constexpr int freq512[] = {9, 7, 5, 4};
 constexpr int freq1200[] = {11, 9, 6, 5};
 constexpr int freq512_indices[] = {-1, -1, -1, -1, 4, 3, -1, 2, -1, 1, -1, -1, -1, -1, -1, -1};
 constexpr int freq1200_indices[] = {-1, -1, -1, -1, -1, 4, 3, -1, -1, 2, -1, 1, -1, -1, -1, -1};
-
-constexpr int pajid_512 = 97;
-constexpr int pajid_1200 = 100;
 
 constexpr BitField altm_field{1, 4, 1};
 constexpr BitField lvam_field{2, 4, 1};
@@ -46,15 +44,23 @@ constexpr int esc_bits = 0x0C;
 constexpr int memn_bit = 0x20;
 constexpr int arn_bit = 0x80;
 
+// The encoding family (`pajid`) of this family's model of that baud rate.
+int encoding_of(int baud) {
+    const FamilyModel* model = model_with_baud(baud);
+    return model != nullptr ? model->encoding_family : -1;
+}
+
+bool encoded_as(int baud) { return pajid == encoding_of(baud); }
+
 int store_frequency(BitField f, std::span<const int> codes512, std::span<const int> codes1200, int d) {
-    if (pajid == pajid_512) return store_coded(f, 1, codes512, d);
-    if (pajid == pajid_1200) return store_coded(f, 1, codes1200, d);
+    if (encoded_as(512)) return store_coded(f, 1, codes512, d);
+    if (encoded_as(1200)) return store_coded(f, 1, codes1200, d);
     return -1;
 }
 
 int read_frequency(BitField f) {
-    if (pajid == pajid_512) return read_coded(f, freq512_indices);
-    if (pajid == pajid_1200) return read_coded(f, freq1200_indices);
+    if (encoded_as(512)) return read_coded(f, freq512_indices);
+    if (encoded_as(1200)) return read_coded(f, freq1200_indices);
     return -1;
 }
 

@@ -2,7 +2,6 @@
 
 const LinkFamily& link_family() {
     static const LinkFamily alpha{
-        .model_bytes = {98, 101},
         .keeps_model_byte = false,
         .pause_before_echo = true,
         .wrong_model_result = -2,

@@ -2,7 +2,6 @@
 
 const LinkFamily& link_family() {
     static const LinkFamily wide{
-        .model_bytes = {97, 100},
         .keeps_model_byte = true,
         .pause_before_echo = false,
         .wrong_model_result = -1,
