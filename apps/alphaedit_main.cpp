@@ -1,3 +1,3 @@
-#include "shell/program.h"
+#include "cli/front.h"
 
 int main(int argc, char** argv) { return program_main(program_family(), argc, argv); }

@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
   tmux
-  nlohmann-json3-dev
+  nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev
 )
 

@@ -1,4 +1,4 @@
-// Program entry: the command line, the site settings, the model, the edit
+// The full-screen editor's entry: the site settings, the model, the edit
 // session and the way back to the family menu program.
 #pragma once
 
@@ -7,6 +7,9 @@
 
 #include "shell/program_family.h"
 
+// The options every form of the command line takes (the editor and each
+// subcommand). The command-line front declares them (add_global_options in
+// cli/front.cpp); a new one is a field here and a line there.
 struct ProgramOptions {
     std::string port;   // --port PATH: the cradle's serial device
     std::string trace;  // --trace FILE: a trace of the serial line
@@ -15,9 +18,6 @@ struct ProgramOptions {
     std::vector<std::string> positional;  // help selector, model id
     std::string error;                    // not empty: the command line was not understood
 };
-
-// Options come before the positional arguments; "--" ends them.
-ProgramOptions parse_options(int argc, const char* const* argv);
 
 // A command-line number: leading blanks and a sign allowed, reading stops at
 // the first non-digit, no digits give 0; truncated to 16 bits.
@@ -28,5 +28,6 @@ int numeric_argument(const char* text);
 // (-1 when the model menu is left with 0 and the family ends there).
 int run_editor(const ProgramFamily& family, const std::vector<std::string>& positional);
 
-// The whole program: options, terminal, run_editor, terminal given back.
-int program_main(const ProgramFamily& family, int argc, const char* const* argv);
+// The editor, once the command-line front has set the port and opened the
+// trace: terminal, run_editor, terminal (and trace) given back.
+int editor_main(const ProgramFamily& family, const ProgramOptions& options);

@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "cli/front.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+// The exit statuses of the subcommands: one per kind of trouble, so that a
+// script can tell a pager that failed from a cradle that is not there.
+#pragma once
+
+enum ExitStatus : int {
+    exit_ok = 0,
+    exit_failed = 1,         // a pager failed a step or its verification; diff: the files differ
+    exit_usage = 2,          // the command line was not understood
+    exit_bad_file = 3,       // a configuration file cannot be read or is malformed
+    exit_port = 4,           // the cradle's port cannot be opened
+    exit_no_pager = 5,       // no pager answers the handshake
+    exit_password = 6,       // the pager refused the password
+    exit_locked = 7,         // the pager is locked after wrong passwords
+    exit_interrupted = 128,  // plus the signal: ended by SIGINT, SIGTERM, SIGHUP
+};

@@ -1,0 +1,4 @@
+list(APPEND LAYER_SOURCES
+  commands.cpp
+  front.cpp
+)

@@ -1,0 +1,206 @@
+#include "cli/front.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "image/family.h"
+#include "link/serial_line.h"
+#include "shell/program_family.h"
+#include "tui/system_settings.h"
+
+namespace {
+
+// The options every form of the command line takes: the editor and every
+// subcommand. One line each; the usage texts list them from here.
+void add_global_options(CLI::App& app, ProgramOptions& o) {
+    app.add_option("--port", o.port, "serial device of the programming cradle (default /dev/ttyS0)")
+        ->type_name("PATH");
+    app.add_option("--trace", o.trace, "write a trace of the serial line to FILE")->type_name("FILE");
+}
+
+// Opens what the global options name, for the editor and the subcommands alike.
+bool apply_global_options(const ProgramOptions& o) {
+    if (!o.port.empty()) link_set_port_path(o.port);
+    if (!o.trace.empty() && !trace_open(o.trace)) {
+        std::fprintf(stderr, "%s: cannot write the trace file %s\n", this_family().program_name,
+                     o.trace.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string trimmed_version() {
+    std::string v = default_version;
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+}
+
+// "  --port PATH    text" for each option of `app` that has a description.
+std::string option_lines(const CLI::App& app) {
+    std::string lines;
+    for (const CLI::Option* o : app.get_options()) {
+        if (!o->nonpositional() || o->get_description().empty()) continue;
+        std::string name = o->get_name();
+        if (o->get_type_size() != 0) name += " " + o->get_type_name();
+        name.resize(std::max<std::size_t>(name.size() + 2, 15), ' ');
+        lines += "  " + name + o->get_description() + "\n";
+    }
+    return lines;
+}
+
+std::string usage_text(const CLI::App& app) {
+    const PagerFamily& family = this_family();
+    const std::string program = family.program_name;
+    std::string ids;
+    for (const FamilyModel& m : family.models)
+        if (in_model_menu(m)) ids += (ids.empty() ? "" : ", ") + std::to_string(m.id);
+    std::string text = "Usage: " + program + " [options] [HELP_SELECTOR [MODEL_ID]]\n";
+    if (!commands().empty()) text += "       " + program + " COMMAND [arguments] [options]\n";
+    text += "ZUV pager code programmer.\n\n"
+            "  HELP_SELECTOR  0 (the default): F4 programs pagers; any other number:\n"
+            "                 F4 saves a configuration file\n"
+            "  MODEL_ID       " +
+            ids + "; without it, or with another id, the model menu is shown\n\nOptions:\n" +
+            option_lines(app);
+    if (!commands().empty()) {
+        text += "\nCommands (" + program + " COMMAND --help lists a command's arguments):\n";
+        for (const Command& c : commands()) {
+            std::string name = c.name;
+            name.resize(std::max<std::size_t>(name.size() + 2, 10), ' ');
+            text += "  " + name + c.summary + "\n";
+        }
+        text += "\nExit status of the commands: 0 done, 1 a pager failed a step or its verification\n"
+                "(diff: the files differ), 2 usage, 3 configuration file unreadable or malformed,\n"
+                "4 port cannot be opened, 5 no pager answers, 6 password refused, 7 pager locked,\n"
+                "128 + the signal when interrupted.\n";
+    }
+    text += "\nStarted with arguments, the editor hands over to ./" + std::string(family.menu_program) +
+            " when it ends.\n";
+    return text;
+}
+
+// CLI11's reports in the words of this program's usage messages.
+std::string describe(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && what.rfind("--", 0) == 0) {
+        const std::size_t colon = what.find(':');
+        if (colon != std::string::npos && what.find("required", colon) != std::string::npos)
+            return what.substr(0, colon) + " needs a value";
+    }
+    return what;
+}
+
+// The first argument CLI11 set aside as not understood ("--" marks are not arguments).
+std::string first_left_over(const CLI::App& app) {
+    for (const std::string& arg : app.remaining())
+        if (arg != "--")
+            return (arg.size() > 1 && arg[0] == '-' ? "unknown option " : "unexpected argument ") + arg;
+    return "";
+}
+
+bool names_a_command(const std::string& word) {
+    return !word.empty() && std::isalpha(static_cast<unsigned char>(word[0]));
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+    CommandLine line;
+    ProgramOptions& o = line.options;
+    CLI::App app{"", this_family().program_name};
+    app.set_help_flag();  // the editor's --help is the usage text below
+    app.allow_extras();   // unknown arguments are reported in this program's words
+    app.positionals_at_end();
+    add_global_options(app, o);
+    app.add_flag("--help", o.show_help, "show this help and exit");
+    app.add_flag("--version", o.show_version, "show the version and exit");
+    app.add_option("arguments", o.positional);
+
+    struct Declared {
+        CLI::App* app;
+        const Command* command;
+        CommandRun run;
+    };
+    std::vector<Declared> declared;
+    for (const Command& c : commands()) {
+        CLI::App* sub = app.add_subcommand(c.name, c.summary);
+        sub->set_help_flag("--help", "show this command's arguments and exit");
+        add_global_options(*sub, o);
+        sub->add_flag("--json", line.json, "one JSON object per event or result on standard output");
+        declared.push_back({sub, &c, c.declare(*sub)});
+    }
+    line.usage = usage_text(app);
+
+    const auto chosen = [&]() -> const Declared* {
+        for (const Declared& d : declared)
+            if (d.app->parsed()) return &d;
+        return nullptr;
+    };
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        if (const Declared* d = chosen()) line.help = d->app->help();
+        return line;
+    } catch (const CLI::ParseError& e) {
+        o.error = describe(e);
+        if (const Declared* d = chosen()) line.command = d->command;
+        return line;
+    }
+    o.error = first_left_over(app);
+    if (const Declared* d = chosen()) {
+        line.command = d->command;
+        line.run = d->run;
+        if (o.error.empty()) o.error = first_left_over(*d->app);
+        if (o.error.empty() && !o.positional.empty()) o.error = "unexpected argument " + o.positional.front();
+    } else if (o.error.empty() && !o.positional.empty() && names_a_command(o.positional.front()) &&
+               !commands().empty()) {
+        o.error = "unknown command " + o.positional.front();
+    }
+    return line;
+}
+
+ProgramOptions parse_options(int argc, const char* const* argv) {
+    return parse_command_line(argc, argv).options;
+}
+
+int program_main(const ProgramFamily& family, int argc, const char* const* argv) {
+    const CommandLine line = parse_command_line(argc, argv);
+    const std::string program = this_family().program_name;
+    if (!line.help.empty()) {
+        std::fputs(line.help.c_str(), stdout);
+        return exit_ok;
+    }
+    if (!line.options.error.empty()) {
+        // The editor's form keeps its status and usage text; a subcommand says
+        // where its arguments are listed.
+        if (line.command != nullptr) {
+            std::fprintf(stderr, "%s %s: %s (see %s %s --help)\n", program.c_str(), line.command->name,
+                         line.options.error.c_str(), program.c_str(), line.command->name);
+            return exit_usage;
+        }
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), line.options.error.c_str());
+        if (line.options.error.rfind("unknown command", 0) == 0) return exit_usage;
+        std::fputs(line.usage.c_str(), stderr);
+        return 1;
+    }
+    if (line.options.show_help) {
+        std::fputs(line.usage.c_str(), stdout);
+        return exit_ok;
+    }
+    if (line.options.show_version) {
+        std::printf("%s %s\n", program.c_str(), trimmed_version().c_str());
+        return exit_ok;
+    }
+    if (!apply_global_options(line.options)) return line.command != nullptr ? exit_usage : 1;
+    if (line.command == nullptr) return editor_main(family, line.options);
+    const CommandContext context{line.options, line.json};
+    const int status = line.run(context);
+    trace_close();
+    return status;
+}
