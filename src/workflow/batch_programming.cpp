@@ -3,9 +3,6 @@
 #include "forms/field_engine.h"
 #include "image/addresses.h"
 #include "image/family.h"
-#include "image/pager_image.h"
-#include "image/texts.h"
-#include "link/entry.h"
 #include "link/serial_line.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -14,24 +11,17 @@
 #include "tui/text_windows.h"
 #include "workflow/dialogue_family.h"
 #include "workflow/dialogue_keys.h"
-#include "workflow/read_write_dialogue.h"
+#include "workflow/pager_steps.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int ESC = 27;
 constexpr int ENTER = 13;
-
-using AddressReader = std::uint32_t (*)();
-
-std::int32_t image_address(int slot) {
-    static constexpr AddressReader readers[6] = {radrs1, radrs2, radrs3, radrs4, radrs5, radrs6};
-    const std::uint32_t id = readers[slot]();
-    return id >= no_address ? 0 : static_cast<std::int32_t>(id);
-}
 
 // ---------------------------------------------------------------- setup ---
 
@@ -223,6 +213,21 @@ void unusable_address_box(const pgm_info* pinfo, int slot, int programmed, bool 
     batch_box(lines, 5, fallback);
 }
 
+// Says why pager `pager` was not programmed; the user goes on (any key) or
+// ends the batch (Esc). Returns the key.
+int refused_pager_box(int pager, const std::string& why) {
+    char title[50], fallback[80];
+    std::snprintf(title, sizeof title, "Pager %d NOT Programmed:", pager);
+    const std::string reason = why.substr(0, 45);
+    std::snprintf(fallback, sizeof fallback, "Pager %d NOT Programmed ESC - Abort", pager);
+    const BoxLine lines[] = {
+        {5, 1, title},
+        {5, 3, reason.c_str()},
+        {4, 7, "Press Any key to Continue Or <ESC> to Abort"},
+    };
+    return batch_box(lines, 3, fallback);
+}
+
 void show_pager_heading() {
     con::gotoxy(35, 6);
     con::cputs("Pager #:");
@@ -244,13 +249,42 @@ void show_pager_start(const pgm_info* pinfo, int pager) {
     }
 }
 
-// Answers a pager that asks for its password with the group password.
-bool group_password_accepted(const char* group_psw) {
-    std::memcpy(pas1.data(), group_psw, pas1.size());
-    paswrd();
-    tpasst();
-    return auxin() == ACK;
+void print_at(int x, int y, const char* text) {
+    con::gotoxy(x, y);
+    con::cputs(text);
 }
+
+// The programming steps' labels (column 35) and verdicts (column 50), one
+// row each.
+class ProgramProgress : public StepObserver {
+public:
+    void step_started(Step step, int) override {
+        if (const Row* row = row_of(step)) print_at(35, row->y, row->label);
+    }
+    void step_result(Step step, int rc, int) override {
+        if (const Row* row = row_of(step)) print_at(50, row->y, rc < 0 ? row->failed : "  Passed");
+    }
+
+private:
+    struct Row {
+        Step step;
+        int y;
+        const char* label;
+        const char* failed;
+    };
+    static const Row* row_of(Step step) {
+        static constexpr Row rows[] = {
+            {Step::write_password, 8, "Password", "FAILED"},
+            {Step::write_system, 9, "System Data    ", "  FAILED"},
+            {Step::write_messages, 10, "Preformed Msgs.", "  FAILED"},
+            {Step::set_time, 11, "System Time    ", "  FAILED"},
+            {Step::set_date, 12, "System Date    ", "  FAILED"},
+        };
+        for (const Row& row : rows)
+            if (row.step == step) return &row;
+        return nullptr;
+    }
+};
 
 // Tries entries until a pager is in command mode (true) or the user presses
 // Esc (false). A key typed meanwhile is read instead of trying an entry.
@@ -260,7 +294,7 @@ bool enter_next_pager(const char* group_psw) {
         if (kbd::kbhit()) {
             key = read_whole_key();
         } else {
-            const int rc = entry();
+            const int rc = enter_command_mode(silent_observer());
             if (rc == -1 && kbd::kbhit()) {
                 // The handshake gave way to a key typed while no pager answered.
                 key = read_whole_key();
@@ -270,14 +304,10 @@ bool enter_next_pager(const char* group_psw) {
             discard_waiting_keys();
             if (rc == 1) return true;
             if (rc == 2) {
-                if (group_password_accepted(group_psw)) return true;
+                if (answer_password(group_psw, PasswordUse::group, silent_observer()) == ACK) return true;
                 key = wrong_group_password_box();
-            } else if (rc == -3) {
-                key = error_msg(9);
-            } else if (rc == -2) {
-                key = error_msg(8);
-            } else if (rc == -1) {
-                key = error_msg(7);
+            } else if (const int box = link_error_number(rc); box != 0) {
+                key = error_msg(box);
             }
         }
         if (key == ESC) return false;
@@ -288,7 +318,8 @@ bool enter_next_pager(const char* group_psw) {
 
 void init_pgm_info(pgm_info* pinfo) {
     *pinfo = pgm_info{};
-    for (int slot = 0; slot < 6; ++slot) pinfo->ids[slot] = image_address(slot);
+    const PagerAddresses addresses = image_addresses();
+    for (int slot = 0; slot < 6; ++slot) pinfo->ids[slot] = addresses.ids[slot];
 }
 
 void store_ids_in_image(const pgm_info* pinfo) {
@@ -331,7 +362,13 @@ int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outc
             result.last_key = ESC;
             return 1;
         }
-        if (wrt_to_pager() == 1) ++result.pagers_passed;
+        ProgramProgress progress;
+        const PagerOutcome programmed = program_entered_pager(PagerPlan{pager}, progress);
+        if (programmed.result == 1) ++result.pagers_passed;
+        if (!programmed.refusal.empty() && refused_pager_box(pager, programmed.refusal) == ESC) {
+            result.last_key = ESC;
+            return 1;
+        }
         if (!advancing) continue;
         increment_addrs(pager, pinfo);
         // An address no pager may have (out of range, or a test code) must not

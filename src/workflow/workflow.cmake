@@ -2,6 +2,7 @@ list(APPEND LAYER_SOURCES
   address_advance.cpp
   batch_programming.cpp
   dialogue_keys.cpp
+  pager_steps.cpp
   read_write_dialogue.cpp
 )
 list(APPEND LAYER_WIDE wide/dialogue_family.cpp)

@@ -5,6 +5,7 @@
 #include "image/options.h"
 #include "link/serial_line.h"
 #include "workflow/dialogue_family.h"
+#include "workflow/pager_steps.h"
 #include "workflow/read_write_dialogue.h"
 
 #include <cstring>

@@ -1,0 +1,226 @@
+#include "workflow/pager_steps.h"
+
+#include "image/addresses.h"
+#include "image/defaults.h"
+#include "image/family.h"
+#include "image/pager_image.h"
+#include "image/texts.h"
+#include "link/clock_record.h"
+#include "link/entry.h"
+#include "link/read_protocol.h"
+#include "link/serial_line.h"
+#include "link/write_protocol.h"
+#include "platform/timing.h"
+#include "workflow/dialogue_family.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned step_pause_ms = 2000;  // the pager needs it between programming steps
+
+// Calendar weekday (0 = Sunday) to the pager's code (0 = Monday .. 6 = Sunday).
+constexpr std::int16_t weekday[7] = {6, 0, 1, 2, 3, 4, 5};
+
+ProgrammingHooks no_hooks;
+ProgrammingHooks* hooks = &no_hooks;
+
+void pause_between_steps() { tim::delay_ms(step_pause_ms); }
+
+bool is_clear_password(const char* typed) {
+    const char* code = this_family().clear_password;
+    if (code == nullptr || std::strlen(typed) != 4) return false;
+    for (int i = 0; i < 4; ++i)
+        if (std::toupper(static_cast<unsigned char>(typed[i])) !=
+            std::toupper(static_cast<unsigned char>(code[i])))
+            return false;
+    return true;
+}
+
+void forget_new_password() {
+    if (dialogue_family().zero_whole_password)
+        pagerpsw.fill(0);
+    else
+        pagerpsw[0] = '\0';
+}
+
+// Runs one step between its two reports; returns its result.
+template <typename Action>
+int run_step(StepObserver& observer, Step step, Action action, int detail = 0) {
+    observer.step_started(step, detail);
+    const int rc = action();
+    observer.step_result(step, rc, detail);
+    return rc;
+}
+
+int read_system_records() {
+    using RecordReader = int (*)();
+    static constexpr RecordReader records[] = {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5};
+    for (RecordReader read_record : records)
+        if (const int rc = read_record(); rc < 0) return rc;
+    return 1;
+}
+
+int read_message_records(StepObserver& observer) {
+    using RecordReader = int (*)();
+    static constexpr RecordReader records[12] = {teird1, teird2, teird3, teird4,  teird5,  teird6,
+                                                 teird7, teird8, teird9, teird10, teird11, teird12};
+    for (int i = 1; i <= 12; ++i)
+        if (const int rc = run_step(observer, Step::read_message, records[i - 1], i); rc < 0) return rc;
+    return 1;
+}
+
+int read_memory(StepObserver& observer) {
+    run_step(observer, Step::forget_password, [] {
+        forget_new_password();
+        return 1;
+    });
+    if (const int rc = run_step(observer, Step::read_system, read_system_records); rc < 0) return rc;
+    return read_message_records(observer);
+}
+
+int write_new_password() {
+    if (pagerpsw[0] == '\0') return 1;
+    std::memcpy(pas1.data(), "    ", pas1.size());
+    for (std::size_t i = 0; i < 4; ++i) {  // a string copy: stops after the terminator
+        pas1[i] = pagerpsw[i];
+        if (pagerpsw[i] == '\0') break;
+    }
+    pause_between_steps();
+    paswrd();
+    pause_between_steps();
+    return tpaswt();
+}
+
+template <typename Action>
+int paused(Action action) {
+    pause_between_steps();
+    return action();
+}
+
+// A clock routine's result (its value plus 1, or -1) as a step result.
+int clock_step(int rc) { return rc < 0 ? -1 : 1; }
+
+class SilentObserver : public StepObserver {};
+
+}  // namespace
+
+const char* step_name(Step step) {
+    switch (step) {
+    case Step::entry: return "entry";
+    case Step::password: return "password";
+    case Step::forget_password: return "forget new password";
+    case Step::read_system: return "read system data";
+    case Step::read_message: return "read message";
+    case Step::write_password: return "write password";
+    case Step::write_system: return "write system data";
+    case Step::write_messages: return "write messages";
+    case Step::set_time: return "set time";
+    case Step::set_date: return "set date";
+    case Step::write_clock: return "write clock record";
+    case Step::verify: return "verify";
+    case Step::backup: return "backup";
+    }
+    return "step";
+}
+
+StepObserver& silent_observer() {
+    static SilentObserver silent;
+    return silent;
+}
+
+CradlePort::CradlePort() : status_(open_port()) {}
+CradlePort::~CradlePort() { close_port(); }
+
+int enter_command_mode(StepObserver& observer) { return run_step(observer, Step::entry, entry); }
+
+int answer_password(const char* typed, PasswordUse use, StepObserver& observer) {
+    observer.step_started(Step::password, 0);
+    std::memcpy(pas1.data(), typed, pas1.size());
+    if (use == PasswordUse::current && is_clear_password(typed))
+        pas1.fill(0);  // four zero bytes clear the lock
+    paswrd();
+    tpasst();
+    const int reply = auxin();
+    observer.step_result(Step::password, reply == ACK ? 1 : -4, 0);
+    return reply;
+}
+
+int read_pager(StepObserver& observer) {
+    // A read that fails part-way would leave the image half the pager's,
+    // half the user's, with nothing on the screen to tell which: the image
+    // comes back as it was unless every record arrived.
+    const PagerImage before = pager_image;
+    const int rc = read_memory(observer);
+    if (rc < 0) pager_image = before;
+    set_baud_bit_from_model();
+    return rc;
+}
+
+int program_pager(StepObserver& observer) {
+    if (const int rc = run_step(observer, Step::write_password, write_new_password); rc < 0) return rc;
+    if (const int rc = run_step(observer, Step::write_system, [] { return paused(sysfwt); }); rc < 0)
+        return rc;
+    if (const int rc = run_step(observer, Step::write_messages, [] { return paused(frwrwt); }); rc < 0)
+        return rc;
+
+    observer.step_started(Step::set_time, 0);
+    const tim::ClockTime clock = tim::now();  // read once: time and weekday belong together
+    pause_between_steps();
+    datstj(clock.hour);
+    pause_between_steps();
+    const int time_rc = clock_step(datstf(clock.minute));
+    observer.step_result(Step::set_time, time_rc, 0);
+    if (time_rc < 0) return time_rc;
+
+    const auto set_date = [&clock] {
+        return paused([&clock] { return clock_step(datsty(pager_weekday(clock.weekday))); });
+    };
+    if (const int rc = run_step(observer, Step::set_date, set_date); rc < 0) return rc;
+    if (const int rc = run_step(observer, Step::write_clock, [] { return paused(datwt); }); rc < 0) return rc;
+    return 1;
+}
+
+PagerAddresses image_addresses() {
+    using AddressReader = std::uint32_t (*)();
+    static constexpr AddressReader readers[6] = {radrs1, radrs2, radrs3, radrs4, radrs5, radrs6};
+    PagerAddresses addresses;
+    for (int slot = 0; slot < 6; ++slot) {
+        const std::uint32_t id = readers[slot]();
+        addresses.ids[slot] = id >= no_address ? 0 : static_cast<std::int32_t>(id);
+    }
+    return addresses;
+}
+
+void set_programming_hooks(ProgrammingHooks* new_hooks) { hooks = new_hooks ? new_hooks : &no_hooks; }
+
+PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer) {
+    PagerOutcome outcome;
+    const PagerAddresses addresses = image_addresses();
+    outcome.refusal = hooks->before_programming(plan.pager, addresses);
+    if (!outcome.refusal.empty()) {
+        observer.message(outcome.refusal);
+        outcome.result = -1;
+        hooks->after_programming(plan.pager, addresses, outcome.result);
+        return outcome;
+    }
+    outcome.result = program_pager(observer);
+    hooks->after_programming(plan.pager, addresses, outcome.result);
+    return outcome;
+}
+
+int link_error_number(int rc) {
+    switch (rc) {
+    case -1: return 7;
+    case -2: return 8;
+    case -3: return 9;
+    case -4: return 10;
+    default: return 0;
+    }
+}
+
+int pager_weekday(int calendar_weekday) {
+    if (calendar_weekday < 0 || calendar_weekday > 6) return -1;
+    return weekday[calendar_weekday];
+}

@@ -1,0 +1,180 @@
+// The steps of one pager in the cradle: entering command mode, answering
+// the pager's password, reading it into the image and programming it from
+// the image. The full-screen editor and the command line run the same steps;
+// only what they show differs.
+//
+// How to use them
+// ---------------
+// * Nothing here draws, beeps or reads a key. Every step reports to a
+//   StepObserver that the caller supplies: the editor's progress window draws
+//   the documented texts from it, a command line prints lines or JSON. All
+//   observer methods have empty defaults; override what you show.
+// * Answers come from the caller: a password is passed in as text (what the
+//   user typed, a group password, an option), never asked for here.
+// * The image and the line are one per process (pager_image, open_port):
+//   hold a CradlePort for as long as you talk to the pager, then
+//       int rc = enter_command_mode(observer);            // 1, 2 (locked) or < 0
+//       if (rc == 2) rc = answer_password(text, PasswordUse::current, observer) == ACK ? 1 : -4;
+//       if (rc == 1) rc = read_pager(observer);           // or program_entered_pager(plan, observer)
+//   A negative result is a link fault; link_error_number(rc) says which of
+//   the editor's error boxes (7 to 10) stands for it.
+// * program_entered_pager() is the whole programming of one pager that is
+//   in command mode, as the batch runs it: the hook before programming, the
+//   write steps, the hook after. A command line that programs pagers calls
+//   it for each pager, the same as the editor's batch.
+// * Hooks: set_programming_hooks() installs one ProgrammingHooks for the
+//   process (a programming register, for one). before_programming() is
+//   called with the pager's number in its run and its six addresses before
+//   anything is written to it, and may refuse the pager with a reason (the
+//   pager is then not programmed; PagerOutcome::refusal holds the reason);
+//   after_programming() is called with the result once the pager is done.
+//   Both are called from program_entered_pager() only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The steps, in the order a read or a write takes them.
+enum class Step {
+    entry,            // the entry handshake
+    password,         // the answer to a pager that asks for its password
+    forget_password,  // a read forgets the new write password
+    read_system,      // "F": the system data block
+    read_message,     // "H": the message memory; detail is the record 1..12
+    write_password,   // "B": the new write password (passes at once when none is set)
+    write_system,     // "E": the system data block
+    write_messages,   // "G": the message memory
+    set_time,         // hours and minutes into the clock record
+    set_date,         // the weekday into the clock record
+    write_clock,      // "E": the clock record
+    verify,           // reading back what was written and comparing it
+    backup,           // reading the pager and saving what it held
+};
+
+// A short name of a step, for traces and the command line ("write system").
+const char* step_name(Step step);
+
+// What differs between the data sent and the data read back.
+struct Mismatch {
+    std::string field;  // in the user's words: "ADDRESS 3", "Preset message 4"
+    std::string sent;
+    std::string read;
+};
+
+class StepObserver {
+public:
+    virtual ~StepObserver() = default;
+    // A step begins; detail is the record number of read_message, else 0.
+    virtual void step_started(Step step, int detail) {
+        (void)step;
+        (void)detail;
+    }
+    // A step ended: rc above 0 passed, negative failed (link result codes).
+    virtual void step_result(Step step, int rc, int detail) {
+        (void)step;
+        (void)rc;
+        (void)detail;
+    }
+    // The verification found the first difference (ok false) or none.
+    virtual void verify_result(bool ok, const Mismatch& first) {
+        (void)ok;
+        (void)first;
+    }
+    // A backup of the pager's old contents was written to path.
+    virtual void backup_written(const std::string& path) { (void)path; }
+    // A free-text note (a refusal, a reason); the editor may leave it out.
+    virtual void message(const std::string& text) { (void)text; }
+};
+
+// An observer that shows nothing.
+StepObserver& silent_observer();
+
+// The cradle's port, opened for as long as the value lives.
+class CradlePort {
+public:
+    CradlePort();
+    ~CradlePort();
+    CradlePort(const CradlePort&) = delete;
+    CradlePort& operator=(const CradlePort&) = delete;
+    bool ready() const { return (status_ & 0x8000) == 0; }  // bit 15: the port does not answer
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+// The entry handshake (steps entry): 1 ready, 2 the pager waits for its
+// password, -1/-2/-3 as the link gives them.
+int enter_command_mode(StepObserver& observer);
+
+// Which password is being answered: the current password of a read (where a
+// typed clear-password code sends the code that clears the lock), or the
+// group password of a batch (sent as typed).
+enum class PasswordUse { current, group };
+
+// Sends `typed` (up to 4 characters; an empty text is a valid answer) as the
+// pager's password and returns the pager's reply byte (ACK accepted).
+int answer_password(const char* typed, PasswordUse use, StepObserver& observer);
+
+// Reads the system data and the message memory into the image. The image
+// comes back as it was unless every record arrived; the baud-rate bit is
+// then set from the program's model id (set_baud_bit_from_model of the
+// image). 1, or the first negative result.
+int read_pager(StepObserver& observer);
+
+// Programs the pager in command mode from the image, step by step: new
+// password, system data, messages, time, date, clock record, with a pause
+// between steps. 1 when every step passed, else the first failing step's
+// negative result (later steps are not taken).
+int program_pager(StepObserver& observer);
+
+// The six addresses of the image (0 for an empty slot).
+struct PagerAddresses {
+    std::int32_t ids[6] = {};
+};
+PagerAddresses image_addresses();
+
+// Around the programming of each pager.
+class ProgrammingHooks {
+public:
+    virtual ~ProgrammingHooks() = default;
+    // Before anything is written to pager `pager` (1-based in its run), which
+    // is to get `addresses`. An empty result goes on; any other text refuses
+    // the pager for that reason.
+    virtual std::string before_programming(int pager, const PagerAddresses& addresses) {
+        (void)pager;
+        (void)addresses;
+        return {};
+    }
+    // After the pager's programming ended with `result` (1: it holds the image).
+    virtual void after_programming(int pager, const PagerAddresses& addresses, int result) {
+        (void)pager;
+        (void)addresses;
+        (void)result;
+    }
+};
+
+// Installs the hooks of the process (nullptr: none). Not owned.
+void set_programming_hooks(ProgrammingHooks* hooks);
+
+// One pager to program.
+struct PagerPlan {
+    int pager = 1;  // its number in the run
+};
+
+struct PagerOutcome {
+    int result = 0;       // 1 when the pager holds the image, else negative
+    std::string refusal;  // why the pager was not touched (empty when it was)
+};
+
+// Programs the pager in command mode (see the hooks above).
+PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer);
+
+// The editor's error box (7 to 10) for a negative link result: -1 connection
+// error 7, -2 read/write error 8, -3 wrong or locked pager 9, -4 invalid
+// password 10; 0 for any other value.
+int link_error_number(int rc);
+
+// The pager's weekday code (0 = Monday .. 6 = Sunday) for a calendar weekday
+// (0 = Sunday .. 6 = Saturday); -1 outside 0..6.
+int pager_weekday(int calendar_weekday);

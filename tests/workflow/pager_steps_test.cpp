@@ -1,0 +1,124 @@
+#include "dialogue_fixture.h"
+
+#include "image/addresses.h"
+#include "workflow/pager_steps.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using fake_link::count;
+using fake_link::line;
+
+// Every report of the steps, as "started name" / "name rc".
+class RecordingObserver : public StepObserver {
+public:
+    void step_started(Step step, int detail) override {
+        events.push_back(std::string("+") + step_name(step) + (detail ? " " + std::to_string(detail) : ""));
+    }
+    void step_result(Step step, int rc, int) override {
+        events.push_back(std::string(step_name(step)) + " " + std::to_string(rc));
+    }
+    void message(const std::string& text) override { events.push_back("message " + text); }
+    std::vector<std::string> events;
+};
+
+// Hooks that refuse when told to and record what they were called with.
+class RecordingHooks : public ProgrammingHooks {
+public:
+    std::string before_programming(int pager, const PagerAddresses& addresses) override {
+        before.push_back({pager, addresses.ids[0]});
+        return refusal;
+    }
+    void after_programming(int pager, const PagerAddresses& addresses, int result) override {
+        after.push_back({pager, addresses.ids[0], result});
+    }
+    std::string refusal;
+    std::vector<std::vector<int>> before, after;
+};
+
+class PagerSteps : public DialogueTest {
+protected:
+    void TearDown() override {
+        set_programming_hooks(nullptr);
+        DialogueTest::TearDown();
+    }
+    RecordingObserver observer;
+    RecordingHooks hooks;
+};
+
+TEST_F(PagerSteps, ProgrammingReportsEveryStepAndStopsAtTheFirstFailure) {
+    struct Case {
+        const char* failing;  // routine that fails, "" for none
+        int result;
+        std::vector<std::string> last_events;
+    };
+    const Case cases[] = {
+        {"", 1, {"+set date", "set date 1", "+write clock record", "write clock record 1"}},
+        {"sysfwt", -2, {"+write password", "write password 1", "+write system data", "write system data -2"}},
+        {"datwt", -1, {"set date 1", "+write clock record", "write clock record -1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        fake_link::reset();
+        observer.events.clear();
+        if (*c.failing) line().results[c.failing] = c.result;
+        EXPECT_EQ(program_pager(observer), c.result);
+        ASSERT_GE(observer.events.size(), c.last_events.size());
+        EXPECT_EQ(std::vector<std::string>(observer.events.end() - static_cast<long>(c.last_events.size()),
+                                           observer.events.end()),
+                  c.last_events);
+    }
+}
+
+TEST_F(PagerSteps, ReadReportsEachMessageRecord) {
+    line().results["teird4"] = -2;
+    EXPECT_EQ(read_pager(observer), -2);
+    EXPECT_EQ(observer.events.back(), "read message -2");
+    EXPECT_EQ(observer.events[observer.events.size() - 2], "+read message 4");
+}
+
+TEST_F(PagerSteps, HooksSurroundProgrammingAndMayRefuseAPager) {
+    adrs1(123456);
+    set_programming_hooks(&hooks);
+
+    EXPECT_EQ(program_entered_pager(PagerPlan{3}, observer).result, 1);
+    EXPECT_EQ(hooks.before, (std::vector<std::vector<int>>{{3, 123456}}));
+    EXPECT_EQ(hooks.after, (std::vector<std::vector<int>>{{3, 123456, 1}}));
+
+    fake_link::reset();
+    hooks.refusal = "cap code 0123456 already given";
+    const PagerOutcome refused = program_entered_pager(PagerPlan{4}, observer);
+    EXPECT_LT(refused.result, 0);
+    EXPECT_EQ(refused.refusal, hooks.refusal);
+    EXPECT_EQ(count("sysfwt") + count("frwrwt") + count("datwt") + count("tpaswt"), 0) << "nothing written";
+    EXPECT_EQ(hooks.after.back(), (std::vector<int>{4, 123456, refused.result}));
+}
+
+TEST_F(PagerSteps, BatchShowsARefusedPagerAndGoesOnOrStopsAsTheUserChooses) {
+    set_programming_hooks(&hooks);
+    hooks.refusal = "cap code already given";
+    struct Case {
+        int key_at_box;
+        int pagers_tried;
+    };
+    for (Case c : {Case{' ', 2}, Case{ESC, 1}}) {
+        fake_link::reset();
+        hooks.before.clear();
+        adrs1(1000);
+        adrs2(2000);
+        batch_setup("2", "1", "NN");
+        keys.key(' ').key(c.key_at_box);
+        if (c.key_at_box != ESC) keys.key(' ').key(' ');  // the second pager, its box
+        keys.key(' ');                                    // the closing line
+        EXPECT_EQ(pager_rdwrt(1), 0) << "no pager was programmed";
+        EXPECT_TRUE(was_shown("Pager 1 NOT Programmed:"));
+        EXPECT_TRUE(was_shown("cap code already given"));
+        EXPECT_EQ(static_cast<int>(hooks.before.size()), c.pagers_tried);
+        EXPECT_EQ(count("sysfwt"), 0);
+        EXPECT_EQ(keys.pending(), 0u);
+    }
+}
+
+}  // namespace
