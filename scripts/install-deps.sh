@@ -11,6 +11,7 @@ packages=(
   tmux
   nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev
+  libsqlite3-dev
 )
 
 missing=()

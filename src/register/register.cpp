@@ -1,0 +1,56 @@
+#include "register/register.h"
+
+#include "image/addresses.h"
+#include "platform/workstation.h"
+#include "register/free_range.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace reg {
+
+namespace {
+
+constexpr const char* action_names[] = {"read", "program", "verify", "backup"};
+
+}  // namespace
+
+const char* action_name(Action action) { return action_names[static_cast<int>(action)]; }
+
+std::optional<Action> action_from_name(const std::string& name) {
+    for (int i = 0; i < 4; ++i)
+        if (name == action_names[i]) return static_cast<Action>(i);
+    return std::nullopt;
+}
+
+void fill_defaults(Record& record) {
+    if (record.uid.empty()) {
+        std::random_device random;
+        char text[33];
+        std::snprintf(text, sizeof text, "%08x%08x%08x%08x", random(), random(), random(), random());
+        record.uid = text;
+    }
+    if (record.time.empty()) record.time = ws::utc_now();
+    if (record.host.empty()) record.host = ws::host_name();
+    if (record.login.empty()) record.login = ws::login_name();
+}
+
+std::vector<std::uint32_t> individual_addresses(const Record& record) {
+    std::vector<std::uint32_t> codes;
+    if (record.action != Action::program) return codes;
+    for (const AddressEntry& address : record.addresses)
+        if (address.advanced && address.cap_code != 0 &&
+            std::find(codes.begin(), codes.end(), address.cap_code) == codes.end())
+            codes.push_back(address.cap_code);
+    if (record.batch_id.empty() && codes.empty() && record.addresses[0].cap_code != 0)
+        codes.push_back(record.addresses[0].cap_code);
+    return codes;
+}
+
+std::uint32_t PagerRegister::next_free(int count, int step, std::uint32_t from) {
+    const std::uint32_t first = std::max(from, lowest_cap_code);
+    return first_free_start(held_between(first, highest_cap_code), count, step, from);
+}
+
+}  // namespace reg

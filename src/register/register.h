@@ -1,0 +1,154 @@
+// The programming register: which pager got which cap codes, when, where and
+// by whom. One interface; each backend (a SQLite file on the workstation, a
+// PostgreSQL server for a whole site) stores the same rows under the same
+// schema version numbers.
+//
+// An individual address (one the batch advances, or address 1 of a pager
+// programmed on its own) is held by the last pager recorded with it until it
+// is released; group addresses are recorded but never held.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace reg {
+
+enum class Action { read, program, verify, backup };
+
+const char* action_name(Action action);
+// The action named by `name`, or nullopt.
+std::optional<Action> action_from_name(const std::string& name);
+
+inline constexpr int address_count = 6;
+
+// One of the six addresses of a pager.
+struct AddressEntry {
+    std::uint32_t cap_code = 0;  // 0: no address
+    int function = -1;           // subaddress 0..3 (A..D) of addresses 3..6; -1: all four (1, 2)
+    bool advanced = false;       // advanced by the batch (individual) or kept (group)
+};
+
+// The result of one step: 1 passed, a negative link result when it failed.
+struct StepResult {
+    std::string step;
+    int result = 0;
+};
+
+// One row: one pager and one action.
+struct Record {
+    std::int64_t row = 0;  // given by the register when recorded
+    std::string uid;       // unique over every register; given when empty
+    std::string time;      // UTC "YYYY-MM-DDTHH:MM:SSZ"; now when empty
+    std::string host;      // this workstation when empty
+    std::string login;     // this operator when empty
+    std::string program;   // "wideedit", "alphaedit"
+    int model = 0;
+    std::string port;
+    Action action = Action::program;
+    std::array<AddressEntry, address_count> addresses{};
+    std::string config;  // the configuration as the configuration file text
+    std::vector<StepResult> steps;
+    std::string verification;  // "" when not verified
+    std::string backup_file;
+    std::string batch_id;       // "" outside a batch
+    int batch_pager = 0;        // the pager's number in its batch, from 1
+    bool finished = false;      // the steps' results are in
+    std::string released_time;  // when its cap codes were given back; "" while held
+    std::string released_by;
+};
+
+// Gives an empty uid, time, host and login their values for now and here.
+void fill_defaults(Record& record);
+
+// The addresses the duplicate guard looks up and a programming then holds:
+// every address the batch advances; outside a batch, address 1. Group
+// addresses (kept by the batch, step 0, repeated marks) never count.
+std::vector<std::uint32_t> individual_addresses(const Record& record);
+
+// A cap code held by a recorded pager.
+struct Holding {
+    std::uint32_t cap_code = 0;
+    std::int64_t row = 0;
+    std::string time;
+    std::string host;
+    std::string login;
+    std::string batch_id;
+    int batch_pager = 0;
+};
+
+// Which rows `list` gives; every criterion that is set must hold.
+struct Query {
+    std::optional<std::uint32_t> cap_code;  // any of the six addresses
+    std::string since;                      // time at or after, "YYYY-MM-DD[...]"
+    std::string batch_id;
+};
+
+// What a step of one pager left for its row once it ended.
+struct Outcome {
+    std::vector<StepResult> steps;
+    std::string verification;
+    std::string backup_file;
+};
+
+// A register that cannot do what was asked. `what()` is the message for the
+// user; `fault` says which kind, for the caller's choice.
+class RegisterError : public std::runtime_error {
+public:
+    enum class Fault { cannot_open, read_only, locked, full, not_register, newer, damaged, lost, other };
+    RegisterError(Fault fault, const std::string& message) : std::runtime_error(message), fault_(fault) {}
+    Fault fault() const { return fault_; }
+
+private:
+    Fault fault_;
+};
+
+class PagerRegister {
+public:
+    virtual ~PagerRegister() = default;
+
+    // Where it is, for messages: the file name or the server.
+    virtual std::string location() const = 0;
+
+    // Records a programming about to be done. Looks up its individual
+    // addresses and, unless one of them is held by another pager and
+    // `allow_reuse` is false, records the row and holds them for it; both in
+    // one transaction. Returns the holdings found (empty when recorded);
+    // record.row is set when recorded.
+    virtual std::vector<Holding> claim(Record& record, bool allow_reuse) = 0;
+
+    // Records a read, a verification or a backup (nothing is held). Sets
+    // record.row.
+    virtual void record(Record& record) = 0;
+
+    // The results of the row's steps, once they ended.
+    virtual void finish(std::int64_t row, const Outcome& outcome) = 0;
+
+    // The holdings among `cap_codes`.
+    virtual std::vector<Holding> holders(const std::vector<std::uint32_t>& cap_codes) = 0;
+
+    // The rows that match, oldest first.
+    virtual std::vector<Record> list(const Query& query) = 0;
+    virtual std::optional<Record> find(std::int64_t row) = 0;
+
+    // A pager given back: every cap code held by the pager that holds
+    // `cap_code` may be used again; its rows stay. Returns the cap codes
+    // released, empty when `cap_code` was not held.
+    virtual std::vector<std::uint32_t> release(std::uint32_t cap_code) = 0;
+
+    // The held cap codes within first..last, ascending.
+    virtual std::vector<std::uint32_t> held_between(std::uint32_t first, std::uint32_t last) = 0;
+
+    // The first start address at or after `from` (advancing by `step`, so
+    // that a step 8 batch keeps the frame of `from`) from which a batch of
+    // `count` pagers with address step `step` (1 or 8) gives no held cap
+    // code, stays within 8..2097151 and meets no reserved test code; 0 when
+    // there is none.
+    virtual std::uint32_t next_free(int count, int step, std::uint32_t from);
+};
+
+}  // namespace reg

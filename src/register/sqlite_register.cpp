@@ -1,0 +1,427 @@
+#include "register/sqlite_register.h"
+
+#include "register/sqlite_db.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
+namespace reg {
+
+namespace {
+
+using sqlite::Database;
+using sqlite::Statement;
+using sqlite::Transaction;
+
+constexpr const char* schema_v1 = R"sql(
+CREATE TABLE register_schema (version INTEGER NOT NULL);
+CREATE TABLE records (
+  id            INTEGER PRIMARY KEY,
+  uid           TEXT NOT NULL UNIQUE,
+  time          TEXT NOT NULL,
+  host          TEXT NOT NULL,
+  login         TEXT NOT NULL,
+  program       TEXT NOT NULL,
+  model         INTEGER NOT NULL,
+  port          TEXT NOT NULL,
+  action        TEXT NOT NULL CHECK (action IN ('read', 'program', 'verify', 'backup')),
+  config        TEXT NOT NULL,
+  verification  TEXT NOT NULL DEFAULT '',
+  backup_file   TEXT NOT NULL DEFAULT '',
+  batch_id      TEXT NOT NULL DEFAULT '',
+  batch_pager   INTEGER NOT NULL DEFAULT 0,
+  finished      INTEGER NOT NULL DEFAULT 0,
+  released_time TEXT NOT NULL DEFAULT '',
+  released_by   TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX records_time ON records (time);
+CREATE INDEX records_batch ON records (batch_id);
+CREATE TABLE record_addresses (
+  record_id INTEGER NOT NULL REFERENCES records (id),
+  slot      INTEGER NOT NULL CHECK (slot BETWEEN 1 AND 6),
+  cap_code  INTEGER NOT NULL,
+  function  INTEGER,
+  advanced  INTEGER NOT NULL,
+  PRIMARY KEY (record_id, slot)
+);
+CREATE INDEX record_addresses_cap_code ON record_addresses (cap_code);
+CREATE TABLE record_steps (
+  record_id INTEGER NOT NULL REFERENCES records (id),
+  position  INTEGER NOT NULL,
+  step      TEXT NOT NULL,
+  result    INTEGER NOT NULL,
+  PRIMARY KEY (record_id, position)
+);
+CREATE TABLE held (
+  cap_code  INTEGER PRIMARY KEY,
+  record_id INTEGER NOT NULL REFERENCES records (id)
+);
+CREATE INDEX held_record ON held (record_id);
+)sql";
+
+// The schema of each version, from the one before it; index 0 makes
+// version 1 from an empty file.
+constexpr const char* migrations[] = {schema_v1};
+static_assert(std::size(migrations) == schema_version);
+
+constexpr const char* record_columns =
+    "id, uid, time, host, login, program, model, port, action, config, verification, backup_file, "
+    "batch_id, batch_pager, finished, released_time, released_by";
+
+// SQLite reports a write cut short by the file size limit as a plain I/O
+// error and may lose its errno on the way out; the file system then tells.
+bool no_room_left(const std::string& path) {
+    constexpr std::uintmax_t margin = 64 * 1024;
+    const std::filesystem::path file(path);
+    struct statvfs fs {};
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    if (::statvfs(folder.c_str(), &fs) == 0 && std::uintmax_t{fs.f_bavail} * fs.f_frsize < margin)
+        return true;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    std::uintmax_t largest = 0;
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path + suffix, ec);
+        if (!ec) largest = std::max(largest, size);
+    }
+    return largest + margin > limit.rlim_cur;
+}
+
+bool file_full(const sqlite::Failure& f, const std::string& path) {
+    if (f.code == SQLITE_FULL) return true;
+    if (f.code != SQLITE_IOERR) return false;
+    if (f.system_errno == ENOSPC || f.system_errno == EFBIG || f.system_errno == EDQUOT) return true;
+    return no_room_left(path);
+}
+
+std::string seconds(int ms) {
+    char text[32];
+    if (ms % 1000 == 0)
+        std::snprintf(text, sizeof text, "%d", ms / 1000);
+    else
+        std::snprintf(text, sizeof text, "%.1f", ms / 1000.0);
+    return text;
+}
+
+RegisterError translate(const sqlite::Failure& f, const std::string& path, int busy_ms) {
+    using Fault = RegisterError::Fault;
+    const std::string where = "The register " + path;
+    if (f.code == SQLITE_BUSY || f.code == SQLITE_LOCKED)
+        return {Fault::locked,
+                where + " is locked by another program (waited " + seconds(busy_ms) + " seconds)."};
+    if (file_full(f, path)) return {Fault::full, where + " is full: no room left on its file system."};
+    if (f.code == SQLITE_NOTADB) return {Fault::not_register, path + " is not a pager register."};
+    if (f.code == SQLITE_READONLY) return {Fault::read_only, where + " is read-only."};
+    if (f.code == SQLITE_CANTOPEN) {
+        const std::string reason = f.system_errno ? std::strerror(f.system_errno) : f.message;
+        return {Fault::cannot_open, where + " cannot be opened: " + reason + "."};
+    }
+    if (f.code == SQLITE_CORRUPT) return {Fault::damaged, where + " is damaged: " + f.message + "."};
+    return {Fault::other, where + " failed: " + f.message + "."};
+}
+
+class SqliteRegister : public PagerRegister {
+public:
+    SqliteRegister(const std::string& path, int busy_ms) : path_(path), busy_ms_(busy_ms) {
+        guarded([&] {
+            db_ = std::make_unique<Database>(path, busy_ms);
+            prepare();
+        });
+    }
+
+    std::string location() const override { return path_; }
+
+    std::vector<Holding> claim(Record& record, bool allow_reuse) override {
+        std::vector<Holding> found;
+        guarded([&] {
+            fill_defaults(record);
+            Transaction tx(*db_);
+            const std::vector<std::uint32_t> codes = individual_addresses(record);
+            found = holders_now(codes);
+            if (!found.empty() && !allow_reuse) return;
+            insert(record);
+            Statement hold(*db_, "INSERT INTO held (cap_code, record_id) VALUES (?1, ?2) "
+                                 "ON CONFLICT (cap_code) DO UPDATE SET record_id = excluded.record_id");
+            for (const std::uint32_t code : codes) hold.bind(1, std::int64_t{code}).bind(2, record.row).run();
+            tx.commit();
+        });
+        return found;
+    }
+
+    void record(Record& record) override {
+        guarded([&] {
+            fill_defaults(record);
+            Transaction tx(*db_);
+            insert(record);
+            tx.commit();
+        });
+    }
+
+    void finish(std::int64_t row, const Outcome& outcome) override {
+        guarded([&] {
+            Transaction tx(*db_);
+            Statement clear(*db_, "DELETE FROM record_steps WHERE record_id = ?1");
+            clear.bind(1, row).run();
+            insert_steps(row, outcome.steps);
+            Statement update(
+                *db_, "UPDATE records SET verification = ?2, backup_file = ?3, finished = 1 WHERE id = ?1");
+            update.bind(1, row).bind(2, outcome.verification).bind(3, outcome.backup_file).run();
+            tx.commit();
+        });
+    }
+
+    std::vector<Holding> holders(const std::vector<std::uint32_t>& cap_codes) override {
+        std::vector<Holding> found;
+        guarded([&] { found = holders_now(cap_codes); });
+        return found;
+    }
+
+    std::vector<Record> list(const Query& query) override {
+        std::vector<Record> rows;
+        guarded([&] {
+            const std::string sql =
+                std::string("SELECT ") + record_columns +
+                " FROM records r WHERE (?1 IS NULL OR EXISTS (SELECT 1 FROM record_addresses a "
+                "WHERE a.record_id = r.id AND a.cap_code = ?1)) AND (?2 = '' OR r.time >= ?2) "
+                "AND (?3 = '' OR r.batch_id = ?3) ORDER BY r.id";
+            Statement select(*db_, sql.c_str());
+            if (query.cap_code)
+                select.bind(1, std::int64_t{*query.cap_code});
+            else
+                select.bind_null(1);
+            select.bind(2, query.since).bind(3, query.batch_id);
+            while (select.step()) rows.push_back(read_record(select));
+            for (Record& r : rows) load_details(r);
+        });
+        return rows;
+    }
+
+    std::optional<Record> find(std::int64_t row) override {
+        std::optional<Record> found;
+        guarded([&] {
+            const std::string sql = std::string("SELECT ") + record_columns + " FROM records WHERE id = ?1";
+            Statement select(*db_, sql.c_str());
+            select.bind(1, row);
+            if (!select.step()) return;
+            found = read_record(select);
+            load_details(*found);
+        });
+        return found;
+    }
+
+    std::vector<std::uint32_t> release(std::uint32_t cap_code) override {
+        std::vector<std::uint32_t> released;
+        guarded([&] {
+            Transaction tx(*db_);
+            Statement holder(*db_, "SELECT record_id FROM held WHERE cap_code = ?1");
+            holder.bind(1, std::int64_t{cap_code});
+            if (!holder.step()) return;
+            const std::int64_t row = holder.integer(0);
+            Statement codes(*db_, "SELECT cap_code FROM held WHERE record_id = ?1 ORDER BY cap_code");
+            codes.bind(1, row);
+            while (codes.step()) released.push_back(static_cast<std::uint32_t>(codes.integer(0)));
+            Statement drop(*db_, "DELETE FROM held WHERE record_id = ?1");
+            drop.bind(1, row).run();
+            Record who;
+            fill_defaults(who);
+            Statement mark(*db_, "UPDATE records SET released_time = ?2, released_by = ?3 WHERE id = ?1");
+            mark.bind(1, row).bind(2, who.time).bind(3, who.login + "@" + who.host).run();
+            tx.commit();
+        });
+        return released;
+    }
+
+    std::vector<std::uint32_t> held_between(std::uint32_t first, std::uint32_t last) override {
+        std::vector<std::uint32_t> codes;
+        guarded([&] {
+            Statement select(*db_,
+                             "SELECT cap_code FROM held WHERE cap_code BETWEEN ?1 AND ?2 ORDER BY cap_code");
+            select.bind(1, std::int64_t{first}).bind(2, std::int64_t{last});
+            while (select.step()) codes.push_back(static_cast<std::uint32_t>(select.integer(0)));
+        });
+        return codes;
+    }
+
+private:
+    // Runs `work`, turning a SQLite failure into the register's message.
+    void guarded(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const sqlite::Error& e) {
+            throw translate(e.failure(), path_, busy_ms_);
+        }
+    }
+
+    // Settings of the connection, then the schema: created in an empty
+    // file, migrated in an older register, refused in anything else.
+    void prepare() {
+        db_->exec("PRAGMA foreign_keys = ON");
+        const std::int64_t id = application_id();  // the first read: a file that is no database fails here
+        if (id != sqlite_application_id && id != 0) throw not_register();
+        int version = 0;
+        if (id == sqlite_application_id) version = stored_version();
+        if (version > schema_version)
+            throw RegisterError(RegisterError::Fault::newer,
+                                "The register " + path_ +
+                                    " was made by a newer version of the program (schema " +
+                                    std::to_string(version) + ").");
+        if (db_->read_only()) {
+            if (version < schema_version)
+                throw RegisterError(RegisterError::Fault::read_only,
+                                    "The register " + path_ + " is read-only.");
+            return;
+        }
+        if (version < schema_version) migrate();
+        db_->exec("PRAGMA journal_mode = WAL");
+        db_->exec("PRAGMA synchronous = FULL");
+    }
+
+    RegisterError not_register() const {
+        return RegisterError(RegisterError::Fault::not_register, path_ + " is not a pager register.");
+    }
+
+    std::int64_t application_id() {
+        Statement app(*db_, "PRAGMA application_id");
+        return app.step() ? app.integer(0) : 0;
+    }
+
+    int stored_version() {
+        Statement select(*db_, "SELECT version FROM register_schema");
+        if (!select.step()) throw not_register();
+        return static_cast<int>(select.integer(0));
+    }
+
+    // Under the write lock, so that two programs opening a new register at
+    // once create it once.
+    void migrate() {
+        Transaction tx(*db_);
+        int version = 0;
+        if (application_id() == sqlite_application_id) {
+            version = stored_version();
+        } else if (table_count() != 0) {
+            throw not_register();  // another program's database
+        }
+        for (int v = version; v < schema_version; ++v) db_->exec(migrations[v]);
+        if (version < schema_version) {
+            db_->exec("DELETE FROM register_schema");
+            Statement set(*db_, "INSERT INTO register_schema (version) VALUES (?1)");
+            set.bind(1, std::int64_t{schema_version}).run();
+            db_->exec(("PRAGMA application_id = " + std::to_string(sqlite_application_id)).c_str());
+        }
+        tx.commit();
+    }
+
+    std::int64_t table_count() {
+        Statement tables(*db_, "SELECT count(*) FROM sqlite_schema");
+        return tables.step() ? tables.integer(0) : 0;
+    }
+
+    std::vector<Holding> holders_now(const std::vector<std::uint32_t>& codes) {
+        std::vector<Holding> found;
+        Statement select(
+            *db_, "SELECT h.cap_code, r.id, r.time, r.host, r.login, r.batch_id, r.batch_pager FROM held h "
+                  "JOIN records r ON r.id = h.record_id WHERE h.cap_code = ?1");
+        for (const std::uint32_t code : codes) {
+            select.bind(1, std::int64_t{code});
+            if (select.step())
+                found.push_back(Holding{static_cast<std::uint32_t>(select.integer(0)), select.integer(1),
+                                        select.text(2), select.text(3), select.text(4), select.text(5),
+                                        static_cast<int>(select.integer(6))});
+            select.reset();
+        }
+        return found;
+    }
+
+    void insert(Record& r) {
+        Statement add(*db_,
+                      "INSERT INTO records (uid, time, host, login, program, model, port, action, config, "
+                      "verification, backup_file, batch_id, batch_pager, finished) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+        add.bind(1, r.uid).bind(2, r.time).bind(3, r.host).bind(4, r.login).bind(5, r.program);
+        add.bind(6, std::int64_t{r.model}).bind(7, r.port).bind(8, std::string(action_name(r.action)));
+        add.bind(9, r.config).bind(10, r.verification).bind(11, r.backup_file).bind(12, r.batch_id);
+        add.bind(13, std::int64_t{r.batch_pager}).bind(14, std::int64_t{r.finished ? 1 : 0});
+        add.run();
+        r.row = db_->last_row();
+        Statement address(*db_,
+                          "INSERT INTO record_addresses (record_id, slot, cap_code, function, advanced) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5)");
+        for (int slot = 0; slot < address_count; ++slot) {
+            const AddressEntry& a = r.addresses[slot];
+            address.bind(1, r.row).bind(2, std::int64_t{slot + 1}).bind(3, std::int64_t{a.cap_code});
+            if (a.function < 0)
+                address.bind_null(4);
+            else
+                address.bind(4, std::int64_t{a.function});
+            address.bind(5, std::int64_t{a.advanced ? 1 : 0}).run();
+        }
+        insert_steps(r.row, r.steps);
+    }
+
+    void insert_steps(std::int64_t row, const std::vector<StepResult>& steps) {
+        Statement add(*db_,
+                      "INSERT INTO record_steps (record_id, position, step, result) VALUES (?1, ?2, ?3, ?4)");
+        std::int64_t position = 0;
+        for (const StepResult& s : steps)
+            add.bind(1, row).bind(2, ++position).bind(3, s.step).bind(4, std::int64_t{s.result}).run();
+    }
+
+    static Record read_record(const Statement& s) {
+        Record r;
+        r.row = s.integer(0);
+        r.uid = s.text(1);
+        r.time = s.text(2);
+        r.host = s.text(3);
+        r.login = s.text(4);
+        r.program = s.text(5);
+        r.model = static_cast<int>(s.integer(6));
+        r.port = s.text(7);
+        r.action = action_from_name(s.text(8)).value_or(Action::program);
+        r.config = s.text(9);
+        r.verification = s.text(10);
+        r.backup_file = s.text(11);
+        r.batch_id = s.text(12);
+        r.batch_pager = static_cast<int>(s.integer(13));
+        r.finished = s.integer(14) != 0;
+        r.released_time = s.text(15);
+        r.released_by = s.text(16);
+        return r;
+    }
+
+    void load_details(Record& r) {
+        Statement addresses(
+            *db_, "SELECT slot, cap_code, function, advanced FROM record_addresses WHERE record_id = ?1");
+        addresses.bind(1, r.row);
+        while (addresses.step()) {
+            const auto slot = addresses.integer(0);
+            if (slot < 1 || slot > address_count) continue;
+            AddressEntry& a = r.addresses[static_cast<std::size_t>(slot - 1)];
+            a.cap_code = static_cast<std::uint32_t>(addresses.integer(1));
+            a.function = addresses.is_null(2) ? -1 : static_cast<int>(addresses.integer(2));
+            a.advanced = addresses.integer(3) != 0;
+        }
+        Statement steps(*db_, "SELECT step, result FROM record_steps WHERE record_id = ?1 ORDER BY position");
+        steps.bind(1, r.row);
+        while (steps.step()) r.steps.push_back(StepResult{steps.text(0), static_cast<int>(steps.integer(1))});
+    }
+
+    std::string path_;
+    int busy_ms_;
+    std::unique_ptr<Database> db_;
+};
+
+}  // namespace
+
+std::unique_ptr<PagerRegister> open_sqlite_register(const std::string& path, int busy_ms) {
+    return std::make_unique<SqliteRegister>(path, busy_ms);
+}
+
+}  // namespace reg

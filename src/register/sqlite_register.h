@@ -1,0 +1,18 @@
+// The register in a SQLite file on the workstation. Writers take the file's
+// write lock first (BEGIN IMMEDIATE), so the lookup of a cap code and its
+// recording cannot interleave with another program's on the same machine.
+#pragma once
+
+#include "register/register.h"
+#include "register/register_schema.h"
+
+#include <memory>
+#include <string>
+
+namespace reg {
+
+// Opens (and on first use creates) the register at `path`; throws
+// RegisterError.
+std::unique_ptr<PagerRegister> open_sqlite_register(const std::string& path, int busy_ms = default_busy_ms);
+
+}  // namespace reg

@@ -1,0 +1,32 @@
+// The register backends the shared cases run against, each a fresh empty
+// register for one test.
+#pragma once
+
+#include "register/register.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace register_test {
+
+struct Backend {
+    std::string name;
+    // A fresh register; `scratch` is a folder of the test's own.
+    std::function<std::unique_ptr<reg::PagerRegister>(const std::string& scratch)> open;
+    // A second connection to the same register as the last open().
+    std::function<std::unique_ptr<reg::PagerRegister>(const std::string& scratch)> reopen;
+};
+
+const std::vector<Backend>& backends();
+
+inline void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+
+// A programming record of a pager in a batch: addresses 1 and 2 as given, the
+// marked ones advanced by the batch.
+reg::Record programmed(std::uint32_t first, bool first_advanced, std::uint32_t second, bool second_advanced,
+                       const std::string& batch_id, int pager);
+
+}  // namespace register_test

@@ -1,0 +1,234 @@
+// What every register backend must do alike: record, guard, release, query.
+#include "backends.h"
+
+#include "../support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace register_test;
+using reg::Record;
+
+class RegisterCases : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.ok());
+        reg = GetParam().open(dir.path());
+        ASSERT_NE(reg, nullptr);
+    }
+
+    // A batch of `count` pagers, address 1 advancing by `step` from `start`,
+    // address 2 a group address; returns the rows.
+    std::vector<std::int64_t> batch(const std::string& id, std::uint32_t start, int step, int count,
+                                    bool allow_reuse = false) {
+        std::vector<std::int64_t> rows;
+        for (int n = 0; n < count; ++n) {
+            Record r =
+                programmed(start + static_cast<std::uint32_t>(n * step), true, 900000, false, id, n + 1);
+            reg->claim(r, allow_reuse);
+            if (r.row == 0) break;
+            rows.push_back(r.row);
+        }
+        return rows;
+    }
+
+    test_support::ScratchDir dir{"register"};
+    std::unique_ptr<reg::PagerRegister> reg;
+};
+
+TEST_P(RegisterCases, BatchOfFiveWithStepEightRecordsFiveRowsWithTheAdvancedAddresses) {
+    const auto rows = batch("B1", 4000, 8, 5);
+    ASSERT_EQ(rows.size(), 5u);
+    const auto listed = reg->list({});
+    ASSERT_EQ(listed.size(), 5u);
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        const Record& r = listed[n];
+        EXPECT_EQ(r.row, rows[n]);
+        EXPECT_EQ(r.addresses[0].cap_code, 4000u + 8u * n);
+        EXPECT_TRUE(r.addresses[0].advanced);
+        EXPECT_EQ(r.addresses[1].cap_code, 900000u);
+        EXPECT_FALSE(r.addresses[1].advanced);
+        EXPECT_EQ(r.batch_id, "B1");
+        EXPECT_EQ(r.batch_pager, n + 1);
+        EXPECT_FALSE(r.time.empty());
+        EXPECT_FALSE(r.host.empty());
+        EXPECT_FALSE(r.login.empty());
+    }
+    EXPECT_EQ(reg->held_between(0, 3000000), (std::vector<std::uint32_t>{4000, 4008, 4016, 4024, 4032}));
+}
+
+TEST_P(RegisterCases, SecondBatchFromTheSameStartIsFlaggedOnItsFirstPager) {
+    const auto first = batch("B1", 4000, 8, 5);
+    Record again = programmed(4000, true, 900000, false, "B2", 1);
+    const auto found = reg->claim(again, false);
+    EXPECT_EQ(again.row, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].cap_code, 4000u);
+    EXPECT_EQ(found[0].row, first[0]);
+    EXPECT_EQ(found[0].batch_id, "B1");
+    EXPECT_FALSE(found[0].time.empty());
+    EXPECT_FALSE(found[0].host.empty());
+    EXPECT_EQ(reg->list({}).size(), 5u);  // nothing recorded
+
+    // Allowed: recorded, and the new pager holds the code.
+    const auto reused = reg->claim(again, true);
+    EXPECT_EQ(reused.size(), 1u);
+    ASSERT_NE(again.row, 0);
+    EXPECT_EQ(reg->holders({4000})[0].row, again.row);
+}
+
+TEST_P(RegisterCases, OnlyIndividualAddressesAreGuarded) {
+    struct Case {
+        const char* name;
+        Record earlier, later;
+        bool flagged;
+    };
+    const auto single = [](std::uint32_t first, std::uint32_t second) {
+        return programmed(first, false, second, false, "", 0);
+    };
+    const Case cases[] = {
+        {"group address shared by two batches", programmed(5000, true, 777, false, "G1", 1),
+         programmed(6000, true, 777, false, "G2", 1), false},
+        {"step 0 batch keeps every address", programmed(5000, false, 777, false, "G1", 1),
+         programmed(5000, false, 777, false, "G2", 1), false},
+        {"a pager on its own guards address 1", single(5000, 777), single(5000, 888), true},
+        {"address 2 of a pager on its own is not guarded", single(5000, 777), single(6000, 777), false},
+        {"the second advanced address is guarded", programmed(5000, true, 7000, true, "G1", 1),
+         programmed(6000, true, 7000, true, "G2", 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::ScratchDir own("case");
+        reg = GetParam().open(own.path());
+        Record earlier = c.earlier, later = c.later;
+        ASSERT_TRUE(reg->claim(earlier, false).empty());
+        EXPECT_EQ(!reg->claim(later, false).empty(), c.flagged);
+        EXPECT_EQ(later.row == 0, c.flagged);
+        reg.reset();
+    }
+}
+
+TEST_P(RegisterCases, ReadsVerificationsAndBackupsHoldNothing) {
+    for (const reg::Action action : {reg::Action::read, reg::Action::verify, reg::Action::backup}) {
+        Record r = programmed(5000, false, 0, false, "", 0);
+        r.action = action;
+        reg->record(r);
+        EXPECT_NE(r.row, 0);
+    }
+    EXPECT_TRUE(reg->held_between(0, 3000000).empty());
+    Record pager = programmed(5000, false, 0, false, "", 0);
+    EXPECT_TRUE(reg->claim(pager, false).empty());
+}
+
+TEST_P(RegisterCases, NextFreeGivesTheAddressAfterTheLastOfABatch) {
+    batch("B1", 4000, 8, 5);  // 4000 ... 4032
+    EXPECT_EQ(reg->next_free(5, 8, 4000), 4040u);
+    EXPECT_EQ(reg->next_free(5, 8, 4001), 4001u);  // another frame
+    EXPECT_EQ(reg->next_free(3, 1, 3998), 4001u);
+    EXPECT_EQ(reg->next_free(2, 1, 3998), 3998u);
+    EXPECT_EQ(reg->next_free(5, 8, 0), 8u);
+}
+
+TEST_P(RegisterCases, ReleaseFreesThePagersCodesAndKeepsItsHistory) {
+    Record pager = programmed(5000, true, 6000, true, "B1", 1);
+    ASSERT_TRUE(reg->claim(pager, false).empty());
+    Record other = programmed(5008, true, 6008, true, "B1", 2);
+    ASSERT_TRUE(reg->claim(other, false).empty());
+
+    EXPECT_EQ(reg->release(6000), (std::vector<std::uint32_t>{5000, 6000}));
+    EXPECT_TRUE(reg->release(6000).empty());  // no longer held
+    EXPECT_EQ(reg->held_between(0, 3000000), (std::vector<std::uint32_t>{5008, 6008}));
+    const auto kept = reg->find(pager.row);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_FALSE(kept->released_time.empty());
+    EXPECT_FALSE(kept->released_by.empty());
+    EXPECT_EQ(kept->addresses[0].cap_code, 5000u);
+
+    Record reuse = programmed(5000, true, 6000, true, "B2", 1);
+    EXPECT_TRUE(reg->claim(reuse, false).empty());
+    EXPECT_NE(reuse.row, 0);
+}
+
+TEST_P(RegisterCases, ARowKeepsEverythingRecorded) {
+    Record r = programmed(1234567, true, 0, false, "B7", 3);
+    r.addresses[2] = {1234575, 2, true};
+    r.addresses[5] = {2097151, 0, false};
+    r.config = std::string("4.70 \r\n\r1234567 ...\r\n-1") + '\0' + "tail";
+    r.port = "/dev/pts/7";
+    r.steps = {{"Password", 1}, {"System Data", -2}};
+    r.time = "2026-03-04T05:06:07Z";
+    ASSERT_TRUE(reg->claim(r, false).empty());
+    reg->finish(r.row, {{{"System Data", 1}, {"System Time", -1}}, "passed", "backup-0001.cfw"});
+
+    const auto back = reg->find(r.row);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->uid, r.uid);
+    EXPECT_EQ(back->time, r.time);
+    EXPECT_EQ(back->program, "wideedit");
+    EXPECT_EQ(back->model, 97);
+    EXPECT_EQ(back->port, "/dev/pts/7");
+    EXPECT_EQ(back->action, reg::Action::program);
+    EXPECT_EQ(back->config, r.config);
+    for (int slot = 0; slot < reg::address_count; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(back->addresses[slot].cap_code, r.addresses[slot].cap_code);
+        EXPECT_EQ(back->addresses[slot].function, r.addresses[slot].function);
+        EXPECT_EQ(back->addresses[slot].advanced, r.addresses[slot].advanced);
+    }
+    ASSERT_EQ(back->steps.size(), 2u);
+    EXPECT_EQ(back->steps[1].step, "System Time");
+    EXPECT_EQ(back->steps[1].result, -1);
+    EXPECT_EQ(back->verification, "passed");
+    EXPECT_EQ(back->backup_file, "backup-0001.cfw");
+    EXPECT_TRUE(back->finished);
+    EXPECT_FALSE(reg->find(r.row + 100).has_value());
+}
+
+TEST_P(RegisterCases, ListSelectsByCapCodeTimeAndBatch) {
+    const auto at = [](std::uint32_t cap, const char* time, const char* batch_id) {
+        Record r = programmed(cap, true, 800, false, batch_id, 1);
+        r.time = time;
+        return r;
+    };
+    Record rows[] = {at(100, "2026-01-10T08:00:00Z", "A"), at(108, "2026-02-10T08:00:00Z", "A"),
+                     at(116, "2026-03-10T08:00:00Z", "B")};
+    for (Record& r : rows) ASSERT_TRUE(reg->claim(r, false).empty());
+    struct Case {
+        const char* name;
+        reg::Query query;
+        std::vector<std::int64_t> expected;
+    };
+    const Case cases[] = {
+        {"everything", {}, {rows[0].row, rows[1].row, rows[2].row}},
+        {"an individual code", {108u, "", ""}, {rows[1].row}},
+        {"a group code", {800u, "", ""}, {rows[0].row, rows[1].row, rows[2].row}},
+        {"a code nobody has", {5u, "", ""}, {}},
+        {"since a date", {std::nullopt, "2026-02-10", ""}, {rows[1].row, rows[2].row}},
+        {"a batch", {std::nullopt, "", "A"}, {rows[0].row, rows[1].row}},
+        {"all at once", {800u, "2026-02-01", "A"}, {rows[1].row}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int64_t> got;
+        for (const Record& r : reg->list(c.query)) got.push_back(r.row);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_P(RegisterCases, RecordsSurviveReopening) {
+    batch("B1", 4000, 1, 3);
+    reg.reset();
+    reg = GetParam().reopen(dir.path());
+    EXPECT_EQ(reg->list({}).size(), 3u);
+    EXPECT_EQ(reg->held_between(0, 3000000), (std::vector<std::uint32_t>{4000, 4001, 4002}));
+}
+
+std::string backend_name(const ::testing::TestParamInfo<Backend>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RegisterCases, ::testing::ValuesIn(backends()), backend_name);
+
+}  // namespace
