@@ -53,7 +53,7 @@ int rd_from_file() {
 int file_rdwrt(int rdwrt) {
     con::TextInfo saved{};
     save_text_settings(&saved);
-    pop_window(7, 5, 75, 20, 0, colors[16], colors[17], colors[17]);
+    pop_window(7, 5, 75, 20, 0, colors[file_dialogue_fg], colors[file_dialogue_bg], colors[file_dialogue_bg]);
     con::gotoxy(17, 1);
     con::cputs(rdwrt != 0 ? "Writing System Parameters to File" : "Reading System Parameters From File");
     const int result = rdwrt != 0 ? wrt_to_file() : rd_from_file();

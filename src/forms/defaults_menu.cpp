@@ -50,7 +50,8 @@ int read_choice() {
 int get_defaults() {
     con::TextInfo saved{};
     save_text_settings(&saved);
-    pop_window(15, 5, 65, 20, 0, colors[18], colors[19], colors[19]);
+    pop_window(15, 5, 65, 20, 0, colors[defaults_menu_fg], colors[defaults_menu_bg],
+               colors[defaults_menu_bg]);
     show_model_line();
     con::gotoxy(17, 5);
     con::cputs("Load Default Menu");

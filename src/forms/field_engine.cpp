@@ -244,8 +244,8 @@ int toggle_fields(int* sel_opt, LabelTable toggle_ary, int* rdwrt, int num_opts,
 int godo_toggle(int x, int y, LabelTable toggle, int* rdwrt, int num_opt, toggle_read_fn fcn_rd, int rd_ofst,
                 toggle_store_fn fcn_wrt, int wrt_ofst) {
     int index = (fcn_rd != nullptr ? fcn_rd() : 0) - rd_ofst;
-    con::textcolor(colors[5]);
-    con::textbackground(colors[4]);
+    con::textcolor(colors[form_bg]);
+    con::textbackground(colors[form_fg]);
     con::gotoxy(x, y);
     draw_label(toggle, index);
 
@@ -256,8 +256,8 @@ int godo_toggle(int x, int y, LabelTable toggle, int* rdwrt, int num_opt, toggle
     const bool in_table = index >= 0 && index < toggle.count;
     if (in_table && fcn_wrt != nullptr && fcn_wrt(index + wrt_ofst) < 0) error_msg(toggle_store_failed);
 
-    con::textcolor(colors[4]);
-    con::textbackground(colors[5]);
+    con::textcolor(colors[form_fg]);
+    con::textbackground(colors[form_bg]);
     con::gotoxy(x, y);
     draw_label(toggle, index);
     return key;

@@ -73,7 +73,7 @@ int edit_address(int n, int* rdwrt) {
     std::uint32_t kept[address_count] = {};
     for (int i = 0; i < address_count; ++i) kept[i] = read_address(i + 1);
     const std::uint32_t shown = kept[n - 1];
-    print_ids(colors[4], colors[5], x, y, shown);
+    print_ids(colors[form_fg], colors[form_bg], x, y, shown);
 
     int key = 0;
     for (;;) {

@@ -7,6 +7,7 @@
 #include "image/family.h"
 #include "image/options.h"
 #include "platform/console.h"
+#include "tui/text_windows.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ bool field_shown(int field, const alert_state& st) {
     case 7: return (st.s >= 1 && st.s <= 6) || st.s >= 9;
     default: return true;
     }
-}
-
-void print_at(int x, int y, const char* text) {
-    con::gotoxy(x, y);
-    con::cputs(text);
 }
 
 // "<before>" marks "<after>" at (x, y).

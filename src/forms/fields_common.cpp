@@ -24,13 +24,13 @@ void select_form_window() {
 }
 
 void use_form_colours() {
-    con::textcolor(colors[4]);
-    con::textbackground(colors[5]);
+    con::textcolor(colors[form_fg]);
+    con::textbackground(colors[form_bg]);
 }
 
 void use_reversed_colours() {
-    con::textcolor(colors[5]);
-    con::textbackground(colors[4]);
+    con::textcolor(colors[form_bg]);
+    con::textbackground(colors[form_fg]);
 }
 
 void show_label(int x, int y, LabelTable table, int value) {

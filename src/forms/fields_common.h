@@ -28,8 +28,8 @@ bool abandons_dialogue(int key);
 
 // The form window (2, 4, 79, 14) with the form colours.
 void select_form_window();
-void use_form_colours();      // colors[4] on colors[5]
-void use_reversed_colours();  // colors[5] on colors[4], the field being edited
+void use_form_colours();      // colors[form_fg] on colors[form_bg]
+void use_reversed_colours();  // colors[form_bg] on colors[form_fg], the field being edited
 
 // Prints the label of 1-based value `value` at (x, y); a value the table
 // does not hold shows as blanks of the table's label width.

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
+#include "tui/text_windows.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ constexpr int supervisor_width = 10;
 constexpr int pager_password_width = 4;
 constexpr int answer_yes = 0;
 constexpr int answer_no = 1;
-
-void print_at(int x, int y, const char* text) {
-    con::gotoxy(x, y);
-    con::cputs(text);
-}
 
 // Blanks one window row from column x to the window's right edge.
 void clear_from(int x, int y) {

@@ -54,7 +54,7 @@ void update_ids(LabelTable toggle_ary) {
     const std::uint32_t ids[6] = {radrs1(), radrs2(), radrs3(), radrs4(), radrs5(), radrs6()};
     const int xs[6] = {14, 57, 22, 22, 22, 22};
     const int ys[6] = {2, 2, 4, 6, 8, 10};
-    for (int i = 0; i < 6; ++i) print_ids(colors[5], colors[4], xs[i], ys[i], ids[i]);
+    for (int i = 0; i < 6; ++i) print_ids(colors[form_bg], colors[form_fg], xs[i], ys[i], ids[i]);
 
     const int subs[4] = {rma3(), rma4(), rma5(), rma6()};
     use_form_colours();

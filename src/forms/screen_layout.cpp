@@ -118,11 +118,6 @@ std::span<const Label> page_labels(int pg_num) {
     }
 }
 
-void print_at(int x, int y, const char* text) {
-    con::gotoxy(x, y);
-    con::cputs(text);
-}
-
 void print_labels(std::span<const Label> labels) {
     for (const Label& label : labels) {
         print_at(label.x, label.y, label.first);

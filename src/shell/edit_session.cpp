@@ -3,9 +3,11 @@
 #include "forms/config_dialogue.h"
 #include "forms/defaults_menu.h"
 #include "forms/fields.h"
+#include "forms/fields_common.h"
 #include "forms/screen_layout.h"
 #include "image/model.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "tui/caution.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
@@ -13,7 +15,8 @@
 
 namespace {
 
-constexpr int key_esc = 27, key_f2 = 60, key_f3 = 61, key_f4 = 62, key_next = 73, key_previous = 81;
+// PgUp turns to the next page, PgDn to the previous one.
+constexpr int key_next = kbd::PGUP, key_previous = kbd::PGDN;
 constexpr int first_page = 1, last_page = 15, inhibit_code_page = 14;
 
 // 0 while the receive-inhibition code page is unlocked; the supervisor
@@ -22,13 +25,6 @@ int cinhcodes = 1;
 
 const SessionDialogues real_dialogues{get_defaults, pager_rdwrt, file_rdwrt};
 const SessionDialogues* dialogues = &real_dialogues;
-
-// The session draws the frame in the form colours, also after a dialogue
-// that used its own.
-void use_form_colours() {
-    con::textcolor(colors[4]);
-    con::textbackground(colors[5]);
-}
 
 bool confirmed(int caution_num) {
     const int answer = caution(caution_num);
@@ -99,10 +95,10 @@ void set_session_dialogues(const SessionDialogues* replacement) {
 
 void inc_pgnum(int* key, int* pgnum, int* rdwrt) {
     switch (*key) {
-    case key_esc: ask_to_quit(key, rdwrt); return;
-    case key_f2: load_defaults(pgnum, rdwrt); break;
-    case key_f3: read_pager(pgnum, rdwrt); break;
-    case key_f4: write_image(rdwrt); break;
+    case kbd::ESC: ask_to_quit(key, rdwrt); return;
+    case kbd::F2: load_defaults(pgnum, rdwrt); break;
+    case kbd::F3: read_pager(pgnum, rdwrt); break;
+    case kbd::F4: write_image(rdwrt); break;
     case key_next: *pgnum = *pgnum >= last_page ? first_page : *pgnum + 1; return;
     case key_previous: *pgnum = *pgnum <= first_page ? last_page : *pgnum - 1; return;
     default: return;
@@ -120,5 +116,5 @@ void editpager() {
     use_form_colours();
     screen_boarder();
     error_msg(16);
-    while (rc != key_esc) run_page(&rc, &pg_num, &rd_wrt);
+    while (rc != kbd::ESC) run_page(&rc, &pg_num, &rd_wrt);
 }

@@ -10,23 +10,18 @@
 
 namespace {
 
-void put_text(int x, int y, const char* text) {
-    con::gotoxy(x, y);
-    con::cputs(text);
-}
-
 void draw_menu() {
     con::window(1, 1, con::screen_width, con::screen_height);
     con::clrscr();
-    pop_window(1, 1, 80, 25, 0, colors[0], colors[1], colors[1]);
+    pop_window(1, 1, 80, 25, 0, colors[model_menu_fg], colors[model_menu_bg], colors[model_menu_bg]);
     con::window(1, 1, 79, 24);
     horz_line(2, 79, 3);
     cap_mid_line(2, 79, 3);
-    put_text(27, 2, "   ZUV PAGER CODE PROGRAMMER");
+    print_at(27, 2, "   ZUV PAGER CODE PROGRAMMER");
     con::gotoxy(65, 2);
     con::cprintf("%s%s", "Version: ", version);
-    put_text(35, 5, "MODEL SELECTION MENU");
-    put_text(28, 8, "0 - Exit to Dos");
+    print_at(35, 5, "MODEL SELECTION MENU");
+    print_at(28, 8, "0 - Exit to Dos");
     int row = 9;
     for (const FamilyModel& m : this_family().models) {
         if (!in_model_menu(m)) continue;
@@ -37,7 +32,7 @@ void draw_menu() {
 
 // The digit typed, or 0 when the field ended on another key.
 int read_selection() {
-    put_text(28, 12, "Enter Selection: ");
+    print_at(28, 12, "Enter Selection: ");
     char buffer[2];
     const int key = do_field(1, 45, 12, buffer, ENTRY_DIGITS, 0);
     return is_field_filled(key) ? filled_char(key) : 0;
@@ -60,7 +55,7 @@ int run_model_menu() {
         const FamilyModel* model = digit != 0 ? model_of_key(digit) : nullptr;
         if (model == nullptr) continue;
         if (model->baud == 2400 && system_2400 == 0) {
-            put_text(28, 15, "2400 BAUD SYSTEM IS NOT SELECTED!");
+            print_at(28, 15, "2400 BAUD SYSTEM IS NOT SELECTED!");
             tim::delay_ms(500);
             continue;
         }

@@ -63,6 +63,6 @@ std::span<const BoxLine> caution_lines(int caution_num) {
 }  // namespace
 
 int caution(int caution_num) {
-    const BoxStyle style{colors[6], colors[7], colors[8]};
+    const BoxStyle style{colors[caution_fg], colors[caution_bg], colors[caution_shade]};
     return show_popup_box(caution_num, style, caution_lines(caution_num), BoxClose::on_key, -1);
 }

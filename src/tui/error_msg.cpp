@@ -123,7 +123,7 @@ constexpr int defaults_notice = 16;
 }  // namespace
 
 int error_msg(int err_num) {
-    const BoxStyle style{colors[9], colors[10], colors[4]};
+    const BoxStyle style{colors[error_fg], colors[error_bg], colors[form_fg]};
     const BoxClose close = err_num == defaults_notice ? BoxClose::after_one_second : BoxClose::on_key;
     return show_popup_box(err_num, style, error_lines(err_num), close, 0);
 }

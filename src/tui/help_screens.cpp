@@ -9,23 +9,18 @@ namespace {
 
 constexpr int help_left = 5, help_top = 5, help_right = 75, help_bottom = 20;
 
-void put_text(int x, int y, const char* text) {
-    con::gotoxy(x, y);
-    con::cputs(text);
-}
-
 void show_key_lines(const char* f4_target) {
-    put_text(5, 3, "Key:   Description:");
-    put_text(5, 4, "F1     Help      This Screen");
-    put_text(5, 5, "F2     Load      Used to load the saved defaults from Disk");
-    put_text(22, 6, "or the Factory Defaults if File Un-available");
-    put_text(5, 7, "F3     Read      Reads in the Pager codes, features and options");
-    put_text(22, 8, "for editing.  Use F4 to Save Changes");
+    print_at(5, 3, "Key:   Description:");
+    print_at(5, 4, "F1     Help      This Screen");
+    print_at(5, 5, "F2     Load      Used to load the saved defaults from Disk");
+    print_at(22, 6, "or the Factory Defaults if File Un-available");
+    print_at(5, 7, "F3     Read      Reads in the Pager codes, features and options");
+    print_at(22, 8, "for editing.  Use F4 to Save Changes");
     con::gotoxy(5, 9);
     con::cprintf("%s%s", "F4     Write     Used to Save the Edited options to ", f4_target);
-    put_text(5, 10, "ESC    Escape    Used to Quit or abort the Editing Session");
-    put_text(22, 11, "and return to the Previous Menu");
-    put_text(5, 12, "Space  Space Bar Used to toggle the options on certain fields");
+    print_at(5, 10, "ESC    Escape    Used to Quit or abort the Editing Session");
+    print_at(22, 11, "and return to the Previous Menu");
+    print_at(5, 12, "Space  Space Bar Used to toggle the options on certain fields");
 }
 
 void show_password_lines() {
@@ -35,46 +30,46 @@ void show_password_lines() {
 }
 
 void show_main_menu_help() {
-    put_text(30, 1, "Main Menu Help");
-    put_text(5, 3, "Item:   Description:");
-    put_text(5, 4, "1       Read/Write Pager Programming options");
-    put_text(5, 6, "2       Print Pager options to screen or printer");
-    put_text(28, 7, "Pager Must be Connected to Programmer!");
-    put_text(5, 9, "3       Make Pager Configuration Files.");
+    print_at(30, 1, "Main Menu Help");
+    print_at(5, 3, "Item:   Description:");
+    print_at(5, 4, "1       Read/Write Pager Programming options");
+    print_at(5, 6, "2       Print Pager options to screen or printer");
+    print_at(28, 7, "Pager Must be Connected to Programmer!");
+    print_at(5, 9, "3       Make Pager Configuration Files.");
     show_password_lines();
 }
 
 void show_setup_help() {
-    put_text(20, 1, "Program Setup Menu Help");
-    put_text(5, 3, "Item:   Description:");
-    put_text(5, 4, "1       Change Master Password");
-    put_text(5, 6, "2       Select Color Options");
-    put_text(20, 7, "Monochrome Defaults");
-    put_text(20, 8, "Color Defaults");
-    put_text(5, 10, "3       Save Changes To Disk");
+    print_at(20, 1, "Program Setup Menu Help");
+    print_at(5, 3, "Item:   Description:");
+    print_at(5, 4, "1       Change Master Password");
+    print_at(5, 6, "2       Select Color Options");
+    print_at(20, 7, "Monochrome Defaults");
+    print_at(20, 8, "Color Defaults");
+    print_at(5, 10, "3       Save Changes To Disk");
     show_password_lines();
 }
 
 void show_programmer_help() {
-    put_text(20, 1, "ZUV Code Programmer Help");
-    put_text(5, 3, "Item:   Description:");
+    print_at(20, 1, "ZUV Code Programmer Help");
+    print_at(5, 3, "Item:   Description:");
     con::gotoxy(5, 4);
     con::cprintf("1       Selects the %s", "Pelux Numeric Code Programmer");
     con::gotoxy(5, 6);
     con::cprintf("2       Selects the %s", "Tirovan Alpha Code Programmer");
     con::gotoxy(5, 8);
     con::cprintf("3       Selects the %s", "Vantoria Alpha Code Programmer");
-    put_text(5, 10, "4       Selects the Setup Utility Menu");
+    print_at(5, 10, "4       Selects the Setup Utility Menu");
 }
 
 void show_screen(int select) {
     switch (select) {
     case 0:
-        put_text(27, 1, "Edit Help Screen");
+        print_at(27, 1, "Edit Help Screen");
         show_key_lines("Pager");
         break;
     case 1:
-        put_text(14, 1, "Help Screen for Editing Configuration File");
+        print_at(14, 1, "Help Screen for Editing Configuration File");
         show_key_lines("File");
         break;
     case 2: show_main_menu_help(); break;
@@ -98,7 +93,8 @@ int edit_help(int select) {
         restore_text_settings(&saved);
         return 0;
     }
-    pop_window(help_left, help_top, help_right, help_bottom, 0, colors[12], colors[13], colors[13]);
+    pop_window(help_left, help_top, help_right, help_bottom, 0, colors[help_fg], colors[help_bg],
+               colors[help_bg]);
     show_screen(select);
     read_popup_key();
     under.restore();

@@ -1,16 +1,18 @@
 #include "tui/popup_box.h"
 
+#include <cstdio>
+
 #include "platform/keyboard.h"
 #include "platform/timing.h"
 #include "tui/text_windows.h"
 
 namespace {
 
-void show_no_memory_fallback(int number) {
+void show_no_memory_fallback(const char* fallback) {
     con::window(3, 16, 77, 21);
     con::clrscr();
     con::cputs("No memory left for error display \r\n");
-    con::cprintf("Error Number = %d", number);
+    con::cputs(fallback);
 }
 
 }  // namespace
@@ -24,11 +26,18 @@ int read_popup_key() {
 
 int show_popup_box(int number, BoxStyle style, std::span<const BoxLine> lines, BoxClose close,
                    int no_memory_result) {
+    char fallback[32];
+    std::snprintf(fallback, sizeof fallback, "Error Number = %d", number);
+    return show_popup_box(style, lines, close, fallback, no_memory_result);
+}
+
+int show_popup_box(BoxStyle style, std::span<const BoxLine> lines, BoxClose close, const char* fallback,
+                   int no_memory_result) {
     con::TextInfo saved{};
     save_text_settings(&saved);
     SavedText under(box_left, box_top, box_right, box_bottom);
     if (!under.ok()) {
-        show_no_memory_fallback(number);
+        show_no_memory_fallback(fallback);
         restore_text_settings(&saved);
         return no_memory_result;
     }

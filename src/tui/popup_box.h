@@ -1,5 +1,5 @@
-// The shaded box that the caution prompts and error messages share: the
-// screen under it is saved, the box opened, its lines written, and screen,
+// The shaded box that the caution prompts, the error messages and the batch's
+// notices share: the screen under it is saved, the box opened, its lines written, and screen,
 // colours, window and cursor given back exactly as before.
 #pragma once
 
@@ -23,8 +23,11 @@ enum class BoxClose { on_key, after_one_second };
 // Shows the box and returns the key that closed it (0 for an extended key,
 // whose scan code is read as well) or 1 when it closed by itself.
 // Returns `no_memory_result` when the screen could not be saved; the
-// fallback "No memory left for error display" text naming `number` is then
-// left in the message area.
+// message area is then left with "No memory left for error display" and
+// `fallback` below it.
+int show_popup_box(BoxStyle style, std::span<const BoxLine> lines, BoxClose close, const char* fallback,
+                   int no_memory_result);
+// The same with the fallback "Error Number = <number>".
 int show_popup_box(int number, BoxStyle style, std::span<const BoxLine> lines, BoxClose close,
                    int no_memory_result);
 

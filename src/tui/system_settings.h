@@ -8,9 +8,29 @@
 
 inline constexpr int color_count = 20;
 
-// Colour numbers by use: 0/1 model menu, 4/5 forms, 6/7/8 caution box,
-// 9/10 error and batch box, 11 batch shading, 12/13 help window,
-// 14/15 read/write dialogue, 16/17 file dialogue, 18/19 defaults menu.
+// The colour entries by use: `colors[form_fg]`. Foreground and background
+// are a window's text colours, shading the block band of a shaded pop-up.
+// Entries 2 and 3 are not used.
+enum ColorRole : int {
+    model_menu_fg = 0,
+    model_menu_bg = 1,
+    form_fg = 4,  // page frame, labels and values; a highlighted field's background; error box shading
+    form_bg = 5,  // also a highlighted field's foreground
+    caution_fg = 6,
+    caution_bg = 7,
+    caution_shade = 8,
+    error_fg = 9,   // the error box and the batch-programming box
+    error_bg = 10,  // the error box and the batch-programming box
+    batch_shade = 11,
+    help_fg = 12,
+    help_bg = 13,
+    dialogue_fg = 14,  // the pager read/write dialogue window
+    dialogue_bg = 15,
+    file_dialogue_fg = 16,  // the configuration file dialogue window
+    file_dialogue_bg = 17,
+    defaults_menu_fg = 18,  // the load-defaults menu window
+    defaults_menu_bg = 19,
+};
 extern std::int16_t colors[color_count];
 extern char version[6];    // up to 5 characters
 extern char superpsw[11];  // 10 characters, case matters

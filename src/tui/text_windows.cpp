@@ -91,6 +91,11 @@ int pop_window(int left, int top, int right, int bottom, int shadow, int frgnd, 
     return 1;
 }
 
+void print_at(int x, int y, const char* text) {
+    con::gotoxy(x, y);
+    con::cputs(text);
+}
+
 void make_box(int top, int left, int right, int bottom) {
     horz_line(left, right, top);
     vert_line(top, bottom, left);

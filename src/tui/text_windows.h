@@ -27,6 +27,9 @@ int restore_text_settings(const con::TextInfo* txt);
 // otherwise a block band in colour `shade` down the left and along the top.
 int pop_window(int left, int top, int right, int bottom, int shadow, int frgnd, int bkgnd, int shade);
 
+// Writes text at (x, y) of the current window.
+void print_at(int x, int y, const char* text);
+
 void make_box(int top, int left, int right, int bottom);
 int horz_line(int minx, int maxx, int row);  // 0 when minx < maxx, else -1
 int vert_line(int miny, int maxy, int col);  // 0 when miny < maxy, else -1

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "tui/error_msg.h"
+#include "tui/popup_box.h"
 #include "tui/system_settings.h"
 #include "tui/text_windows.h"
 #include "workflow/dialogue_family.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr int ESC = 27;
-constexpr int ENTER = 13;
+using kbd::ENTER;
+using kbd::ESC;
 
 // ---------------------------------------------------------------- setup ---
 
@@ -146,36 +147,13 @@ int ask_confirmation() {
 
 // ---------------------------------------------------------------- batch ---
 
-struct BoxLine {
-    int x, y;
-    const char* text;
-};
-
-// The batch's own box over the progress window: shaded, in the error colours,
-// with a beep. Returns the key that closed it, or -1 when there was no memory
-// for the box (then `fallback` is shown in the message area and no key is read).
-int batch_box(const BoxLine* lines, int count, const char* fallback) {
-    con::TextInfo settings;
-    save_text_settings(&settings);
-    SavedText under(16, 6, 66, 13);
-    if (!under.ok()) {
-        con::window(3, 16, 77, 21);
-        con::clrscr();
-        con::cputs("No memory left for error display \r\n");
-        con::cputs(fallback);
-        restore_text_settings(&settings);
-        return -1;
-    }
-    pop_window(16, 6, 66, 13, 1, colors[9], colors[10], colors[11]);
-    con::putch(7);
-    for (int i = 0; i < count; ++i) {
-        con::gotoxy(lines[i].x, lines[i].y);
-        con::cputs(lines[i].text);
-    }
-    const int key = read_whole_key();
-    under.restore();
-    restore_text_settings(&settings);
-    return key;
+// The batch's notice over the progress window: the pop-up box in the error
+// colours with the batch's shading. Returns the key that closed it, or -1 when
+// there was no memory for the box (then `fallback` is shown in the message
+// area and no key is read).
+int batch_box(std::span<const BoxLine> lines, const char* fallback) {
+    const BoxStyle style{colors[error_fg], colors[error_bg], colors[batch_shade]};
+    return show_popup_box(style, lines, BoxClose::on_key, fallback, -1);
 }
 
 int wrong_group_password_box() {
@@ -185,7 +163,7 @@ int wrong_group_password_box() {
         {6, 5, "Please Insert New Pager For Programming!"},
         {4, 7, "Press Any key to Continue Or <ESC> to Abort"},
     };
-    return batch_box(lines, 4, "Group Password Invalid ESC - Abort");
+    return batch_box(lines, "Group Password Invalid ESC - Abort");
 }
 
 // Says which address the advance drove where no pager may be given it, and
@@ -210,7 +188,7 @@ void unusable_address_box(const pgm_info* pinfo, int slot, int programmed, bool 
         {5, 5, kept},
         {12, 7, "Press any Key to Continue:"},
     };
-    batch_box(lines, 5, fallback);
+    batch_box(lines, fallback);
 }
 
 // Says why pager `pager` was not programmed; the user goes on (any key) or
@@ -225,7 +203,7 @@ int refused_pager_box(int pager, const std::string& why) {
         {5, 3, reason.c_str()},
         {4, 7, "Press Any key to Continue Or <ESC> to Abort"},
     };
-    return batch_box(lines, 3, fallback);
+    return batch_box(lines, fallback);
 }
 
 void show_pager_heading() {
@@ -247,11 +225,6 @@ void show_pager_start(const pgm_info* pinfo, int pager) {
         con::gotoxy(50, row);
         con::cputs("        ");
     }
-}
-
-void print_at(int x, int y, const char* text) {
-    con::gotoxy(x, y);
-    con::cputs(text);
 }
 
 // The programming steps' labels (column 35) and verdicts (column 50), one

@@ -14,14 +14,9 @@
 
 namespace {
 
-constexpr int ESC = 27;
+using kbd::ESC;
 
 con::TextInfo dialogue_settings;
-
-void print_at(int x, int y, const char* text) {
-    con::gotoxy(x, y);
-    con::cputs(text);
-}
 
 // The read's progress lines in the window.
 class ReadProgress : public StepObserver {
@@ -98,7 +93,7 @@ int pager_rdwrt(int rdwrt) {
     char group_psw[5] = "";
 
     save_text_settings(&dialogue_settings);
-    pop_window(7, 5, 75, 20, 0, colors[14], colors[15], colors[15]);
+    pop_window(7, 5, 75, 20, 0, colors[dialogue_fg], colors[dialogue_bg], colors[dialogue_bg]);
     const CradlePort port;
     if (!port.ready()) {
         error_msg(11);

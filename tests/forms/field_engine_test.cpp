@@ -239,8 +239,8 @@ const char* const three[3] = {"off      ", "1 Minute ", "2 Minutes"};
 TEST_F(FieldEngineTest, SpaceCyclesAndEscStillStoresTheShownOption) {
     int changed = 0;
     read_code = 2;
-    colors[4] = 14;
-    colors[5] = 1;
+    colors[form_fg] = 14;
+    colors[form_bg] = 1;
     record_screens();
     keys.type("   ").key(kbd::ESC);
     EXPECT_EQ(godo_toggle(10, 2, three, &changed, 3, read_current, 1, store_code, 1), kbd::ESC);

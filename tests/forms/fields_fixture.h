@@ -41,8 +41,12 @@ protected:
     bool edited_at(std::size_t read, int x, int y) const {
         return seen_cell(read, x + 1, y + 3).attr == reversed_attr();
     }
-    static std::uint8_t form_attr() { return static_cast<std::uint8_t>((colors[5] << 4) | colors[4]); }
-    static std::uint8_t reversed_attr() { return static_cast<std::uint8_t>((colors[4] << 4) | colors[5]); }
+    static std::uint8_t form_attr() {
+        return static_cast<std::uint8_t>((colors[form_bg] << 4) | colors[form_fg]);
+    }
+    static std::uint8_t reversed_attr() {
+        return static_cast<std::uint8_t>((colors[form_fg] << 4) | colors[form_bg]);
+    }
     // Did any screen while a key was awaited show `text`?
     bool ever_shown(const std::string& text) const {
         for (std::size_t read = 0; read < recorder.seen.size(); ++read)

@@ -98,7 +98,7 @@ protected:
     }
     // The frame is whole again, in the form colours.
     static bool frame_drawn() {
-        const auto form_attr = static_cast<std::uint8_t>((colors[5] << 4) | colors[4]);
+        const auto form_attr = static_cast<std::uint8_t>((colors[form_bg] << 4) | colors[form_fg]);
         return con::cell(1, 1).ch == 201 && con::cell(1, 1).attr == form_attr &&
                con::cell(80, 24).ch == 188 && text_is_at(33, 15, "MESSAGE AREA") &&
                con::cell(2, 25).ch == ' ';

@@ -211,8 +211,8 @@ protected:
 };
 
 TEST_F(SessionTest, StartsOnPageOneAfterTheSelfClosingNotice) {
-    colors[4] = 14;
-    colors[5] = 1;
+    colors[form_fg] = 14;
+    colors[form_bg] = 1;
     quit();
     editpager();
     EXPECT_GE(clock.slept_us, 1'000'000U);  // the notice waited its second, not for a key

@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{false, -1, 8, 7, "Please Press <Return> to continue:"}));
 
 TEST_F(BoxesTest, CautionBoxColours) {
-    colors[6] = 1;
-    colors[7] = 3;
-    colors[8] = 12;
+    colors[caution_fg] = 1;
+    colors[caution_bg] = 3;
+    colors[caution_shade] = 12;
     record_screens();
     keys.type("n");
     caution(2);
@@ -104,7 +104,7 @@ TEST_F(BoxesTest, ErrorFourBlinksBlackAfterItsFirstLine) {
     EXPECT_EQ(seen_cell(last(), box_col(5), box_row(1)).attr, 0x70);
     EXPECT_EQ(seen_cell(last(), box_col(13), box_row(3)).attr, 0xF0);
     EXPECT_EQ(seen_cell(last(), box_col(8), box_row(7)).attr, 0xF0);
-    EXPECT_EQ(seen_cell(last(), 16, 6).attr & 0x0F, colors[4]);  // shaded in the form colour
+    EXPECT_EQ(seen_cell(last(), 16, 6).attr & 0x0F, colors[form_fg]);  // shaded in the form colour
 }
 
 TEST_F(BoxesTest, ErrorSixteenClosesByItselfAfterOneSecond) {

@@ -67,7 +67,7 @@ private:
 
 class DialogueTest : public ::testing::Test {
 protected:
-    static constexpr int ENTER = 13, ESC = 27;
+    static constexpr int ENTER = kbd::ENTER, ESC = kbd::ESC;
 
     void SetUp() override {
         con::reset();
