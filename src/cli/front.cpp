@@ -11,6 +11,7 @@
 #include "cli/exit_status.h"
 #include "image/family.h"
 #include "link/serial_line.h"
+#include "platform/process.h"
 #include "shell/program_family.h"
 #include "tui/system_settings.h"
 
@@ -170,6 +171,9 @@ ProgramOptions parse_options(int argc, const char* const* argv) {
 }
 
 int program_main(const ProgramFamily& family, int argc, const char* const* argv) {
+    // Before any password is read (the settings file, a typed one, a
+    // subcommand's argument).
+    process::keep_secrets_and_writes_safe();
     const CommandLine line = parse_command_line(argc, argv);
     const std::string program = this_family().program_name;
     if (!line.help.empty()) {

@@ -275,6 +275,8 @@ std::string format_config(const ConfigFamily& family) {
     return out;
 }
 
+bool config_holds_password() { return strnlen(pagerpsw.data(), password_length) > 0; }
+
 int read_config(TextScanner& in, const ConfigFamily& family, ConfigStepReport report) {
     using StepReader = bool (*)(TextScanner&, const ConfigFamily&);
     const StepReader steps[config_step_count] = {

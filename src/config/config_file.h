@@ -74,6 +74,9 @@ std::string format_config_part(const ConfigFamily& family, int step);
 // The whole file.
 std::string format_config(const ConfigFamily& family = config_family());
 
+// True when the file of the current image holds a password (line 15).
+bool config_holds_password();
+
 // Called as each part of a load or save begins (complete = false) and when it
 // has been read or written whole (complete = true).
 using ConfigStepReport = void (*)(int step, bool complete);

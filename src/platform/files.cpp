@@ -1,13 +1,83 @@
 #include "platform/files.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
+namespace {
+
+constexpr int random_letters = 10;
+// Names are drawn at random, so a folder full of taken names only ever
+// costs a retry; this bound only stops a folder that refuses every name.
+constexpr int name_tries = 1000;
+
+std::string random_part() {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[random_letters];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        std::random_device device;
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
+    }
+    std::string part;
+    for (const unsigned char b : bytes) part += alphabet[b % (sizeof alphabet - 1)];
+    return part;
+}
+
+// The permission bits the new file gets once created, or -1 to keep those of
+// its creation (0666 or 0600, less the umask).
+int mode_after_creation(const std::string& target, Access access) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return -1;
+    const auto kept = static_cast<int>(st.st_mode & 0777);
+    return access == Access::owner_only ? kept & 0600 : kept;
+}
+
+}  // namespace
 
 bool name_exists(const char* name) {
     if (name == nullptr || *name == '\0') return false;
     struct stat st {};
     return ::stat(name, &st) == 0;
+}
+
+int create_beside(const std::string& target, Access access, std::string& created) {
+    created.clear();
+    const std::string::size_type slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const mode_t creation_mode = access == Access::owner_only ? 0600 : 0666;
+    const int final_mode = mode_after_creation(target, access);
+    for (int attempt = 0; attempt < name_tries; ++attempt) {
+        const std::string name = folder + "." + base + "." + random_part() + ".tmp";
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, creation_mode);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        if (final_mode >= 0 && ::fchmod(fd, static_cast<mode_t>(final_mode)) != 0) {
+            const int why = errno;
+            ::close(fd);
+            ::unlink(name.c_str());
+            errno = why;
+            return -1;
+        }
+        created = name;
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool sync_to_disk(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return errno == EINVAL || errno == EROFS;  // a file that cannot be synced
+    }
+    return true;
 }
 
 }  // namespace files

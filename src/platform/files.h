@@ -1,9 +1,28 @@
-// Files in the current directory.
+// Files in the current directory, and new files written beside the one they
+// replace.
 #pragma once
+
+#include <string>
 
 namespace files {
 
 // True when a file or directory of that name exists (a directory search).
 bool name_exists(const char* name);
+
+// Who may read a new file: the usual (0666 less the umask, or the mode of
+// the file it replaces), or its owner only (0600 at most), for a file that
+// holds a password.
+enum class Access { usual, owner_only };
+
+// Creates a new, empty file in the folder of `target` under a name nobody
+// can have chosen beforehand ("<folder>/.<name>.<random>.tmp"), open for
+// writing. The file is created exclusively and never through a link: a name
+// that is taken, by a planted link too, is passed over for another one.
+// Returns the descriptor and sets `created` to the name, or -1 (errno set).
+int create_beside(const std::string& target, Access access, std::string& created);
+
+// Writes what the file holds through to the disk (so that a power loss
+// leaves the old file or the new one whole): false when that failed.
+bool sync_to_disk(int fd);
 
 }  // namespace files

@@ -1,5 +1,6 @@
 #include "platform/overlay.h"
 
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 #include <unistd.h>
@@ -25,7 +26,9 @@ int exec_in_current_directory(const std::string& program, const std::vector<std:
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     term::stop();
+    process::restore_for_next_program();
     ::execv(path.c_str(), argv.data());
+    process::keep_secrets_and_writes_safe();
     return -1;  // the terminal stays given back; the caller may start it again
 }
 

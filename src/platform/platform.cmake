@@ -4,4 +4,5 @@ list(APPEND LAYER_SOURCES
   keyboard.cpp
   timing.cpp
   files.cpp
+  process.cpp
 )

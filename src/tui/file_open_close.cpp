@@ -3,6 +3,8 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 #include "platform/files.h"
 #include "tui/caution.h"
@@ -14,7 +16,6 @@ namespace fs = std::filesystem;
 
 constexpr int file_exists_caution = 8;
 constexpr int unidentified_error = 20;
-constexpr int temp_name_tries = 100;
 
 bool is_directory(const char* fname) {
     std::error_code ec;
@@ -38,12 +39,6 @@ std::string replaced_path(const std::string& target) {
     return ec ? target : real.string();
 }
 
-void keep_permissions(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(from, ec);
-    if (!ec && fs::exists(st)) fs::permissions(to, st.permissions(), ec);
-}
-
 }  // namespace
 
 std::FILE* open_file(const char* fname, const char* mode) {
@@ -64,35 +59,69 @@ int close_file(std::FILE* fp) {
     return 1;
 }
 
-ReplacementFile open_replacement(const char* fname) {
+ReplacementFile::ReplacementFile(std::FILE* file, std::string temporary, std::string replaced)
+    : fp(file), temp_name(std::move(temporary)), target(std::move(replaced)) {}
+
+ReplacementFile::~ReplacementFile() { discard(); }
+
+ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
+    : fp(std::exchange(other.fp, nullptr)), temp_name(std::move(other.temp_name)),
+      target(std::move(other.target)) {
+    other.temp_name.clear();
+}
+
+ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        fp = std::exchange(other.fp, nullptr);
+        temp_name = std::move(other.temp_name);
+        target = std::move(other.target);
+        other.temp_name.clear();
+    }
+    return *this;
+}
+
+void ReplacementFile::discard() {
+    if (fp != nullptr) std::fclose(fp);
+    fp = nullptr;
+    if (!temp_name.empty()) ::unlink(temp_name.c_str());
+    temp_name.clear();
+}
+
+ReplacementFile open_replacement(const char* fname, files::Access access) {
+    if (fname == nullptr || *fname == '\0') return {};
+    if (!overwrite_allowed(fname)) return {nullptr, "", fname};
+    return create_replacement(fname, access);
+}
+
+ReplacementFile create_replacement(const char* fname, files::Access access) {
     ReplacementFile file;
     if (fname == nullptr || *fname == '\0') return file;
     file.target = fname;
-    if (!overwrite_allowed(fname) || is_directory(fname)) return file;
+    if (is_directory(fname)) return file;
     file.target = replaced_path(file.target);
-    const std::string::size_type slash = file.target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : file.target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? file.target : file.target.substr(slash + 1);
-    // "x": a name already taken is never opened, so nothing else is touched.
-    for (int i = 0; i < temp_name_tries && file.fp == nullptr; ++i) {
-        file.temp_name = dir + "." + base + "." + std::to_string(i) + ".tmp";
-        file.fp = std::fopen(file.temp_name.c_str(), "wx");
+    std::string created;
+    const int fd = files::create_beside(file.target, access, created);
+    if (fd < 0) return file;
+    file.fp = ::fdopen(fd, "w");
+    if (file.fp == nullptr) {
+        ::close(fd);
+        ::unlink(created.c_str());
+        return file;
     }
-    if (file.fp == nullptr) file.temp_name.clear();
+    file.temp_name = created;
     return file;
 }
 
 int finish_replacement(ReplacementFile& file) {
     if (file.fp == nullptr) return -1;
-    bool written = std::fflush(file.fp) == 0 && std::ferror(file.fp) == 0;
+    bool written =
+        std::fflush(file.fp) == 0 && std::ferror(file.fp) == 0 && files::sync_to_disk(::fileno(file.fp));
     const int closed = close_file(file.fp);
     file.fp = nullptr;
     if (closed < 0) written = false;
-    if (written) {
-        keep_permissions(file.target, file.temp_name);
-        written = std::rename(file.temp_name.c_str(), file.target.c_str()) == 0;
-    }
-    if (!written) std::remove(file.temp_name.c_str());
-    file.temp_name.clear();
+    if (written) written = std::rename(file.temp_name.c_str(), file.target.c_str()) == 0;
+    if (written) file.temp_name.clear();
+    file.discard();  // what is left of a failed one
     return written ? 1 : -1;
 }

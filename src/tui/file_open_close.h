@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/files.h"
+
 // Opens `fname` (relative to the current directory unless it holds a path)
 // with a standard open mode ("r", "w", "rb", ...). For a mode beginning with
 // "w", an existing entry of that name, file or directory, first asks caution 8;
@@ -16,20 +18,39 @@ std::FILE* open_file(const char* fname, const char* mode);
 // Closes fp: 1, or -1 after error 20 when the close fails.
 int close_file(std::FILE* fp);
 
-// A file written under a temporary name in the target's directory and renamed
+// A file written under a temporary name in the target's folder and renamed
 // over the target only once it is complete, so the target is never left
-// half-written.
+// half-written. One that is not finished (a failed write, an error thrown
+// while writing) is closed and removed when it goes away.
 struct ReplacementFile {
+    ReplacementFile() = default;
+    ReplacementFile(std::FILE* file, std::string temporary, std::string replaced);
+    ~ReplacementFile();
+    ReplacementFile(ReplacementFile&& other) noexcept;
+    ReplacementFile& operator=(ReplacementFile&& other) noexcept;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Closes and removes the temporary file, leaving the target as it was.
+    void discard();
+
     std::FILE* fp = nullptr;  // null: refused or could not be created
     std::string temp_name;
     std::string target;
 };
 
-// Asks caution 8 exactly as open_file(fname, "w") does, then creates a new
-// temporary file beside `fname` for writing.
-ReplacementFile open_replacement(const char* fname);
+// Asks caution 8 exactly as open_file(fname, "w") does, then creates the
+// temporary file (see create_replacement).
+ReplacementFile open_replacement(const char* fname, files::Access access = files::Access::usual);
 
-// Closes the temporary file (error 20 when that fails) and, when everything
-// was written and closed, renames it over the target: 1. Otherwise the
-// temporary file is removed and the target left as it was: -1.
+// Creates a new temporary file beside `fname` for writing, without asking:
+// a name of its own that no other file or link can have taken; readable as
+// `access` says. A symbolic link at `fname` is kept: the file it leads to is
+// replaced.
+ReplacementFile create_replacement(const char* fname, files::Access access = files::Access::usual);
+
+// Writes the temporary file through to the disk, closes it (error 20 when
+// that fails) and, when everything was written and closed, renames it over
+// the target: 1. Otherwise the temporary file is removed and the target left
+// as it was: -1.
 int finish_replacement(ReplacementFile& file);

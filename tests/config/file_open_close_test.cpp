@@ -129,6 +129,45 @@ TEST_F(FileOpenClose, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(entries(), 1);
 }
 
+// A save that ends early (a failed write, an error thrown while writing)
+// leaves nothing behind: the file removes itself unless it was finished.
+TEST_F(FileOpenClose, UnfinishedReplacementRemovesItself) {
+    write_file("a.cfw", "old");
+    {
+        ReplacementFile file = create_replacement("a.cfw");
+        ASSERT_NE(file.fp, nullptr);
+        std::fputs("half", file.fp);
+        ReplacementFile moved = std::move(file);
+        EXPECT_EQ(entries(), 2);
+    }
+    EXPECT_EQ(read_file("a.cfw"), "old");
+    EXPECT_EQ(entries(), 1);
+}
+
+// Temporary names are never guessed from a counter: names planted in the
+// folder (leftovers of killed saves, files and links of anyone who may write
+// there) neither block a save nor are touched by it.
+TEST_F(FileOpenClose, PlantedTemporaryNamesNeitherBlockNorSuffer) {
+    write_file("victim", "keep");
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = ".a.cfw." + std::to_string(i) + ".tmp";
+        if (i % 10 == 0)
+            std::filesystem::create_symlink("victim", name);
+        else
+            write_file(name, "planted");
+    }
+    const int planted = entries();
+    ReplacementFile file = open_replacement("a.cfw");
+    ASSERT_NE(file.fp, nullptr);
+    EXPECT_EQ(file.temp_name.rfind(".a.cfw.", 0), 0u);
+    std::fputs("new", file.fp);
+    EXPECT_EQ(finish_replacement(file), 1);
+    EXPECT_EQ(read_file("a.cfw"), "new");
+    EXPECT_EQ(read_file("victim"), "keep");
+    EXPECT_EQ(read_file(".a.cfw.1.tmp"), "planted");
+    EXPECT_EQ(entries(), planted + 1);
+}
+
 TEST_F(FileOpenClose, ReplacementOfADirectoryIsRefused) {
     std::filesystem::create_directory("d.cfw");
     keys.type("Y");

@@ -1,0 +1,81 @@
+// wideedit in a real terminal when the system or another program refuses it
+// something: a save that a file-size limit stops, a cradle port that another
+// program holds. The editor says so in its boxes, keeps running and leaves
+// no file half-written; what it holds never goes into a core file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "e2e_support.h"
+#include "tmux_terminal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::eventually;
+using e2e::read_file;
+
+class RefusalsE2E : public ::testing::Test {
+protected:
+    // wideedit with `args`, run by a shell that first does `shell_setup`
+    // (a limit, say) and sends the editor's standard error to editor-stderr,
+    // up to page 1.
+    void start(const std::string& shell_setup, const std::vector<std::string>& args) {
+        ASSERT_FALSE(dir_.path().empty());
+        e2e::Launch launch;
+        launch.argv = {"/bin/sh", "-c", shell_setup + "\n\"$0\" \"$@\" 2> editor-stderr", WIDEEDIT_PATH};
+        launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+        launch.working_dir = dir_.path();
+        term_ = std::make_unique<e2e::TmuxTerminal>(launch);
+        ASSERT_TRUE(term_->wait_for_text("Press Return to Continue:")) << term_->dump();
+        term_->press(e2e::Key::Enter);
+        ASSERT_TRUE(term_->wait_until([](const e2e::Screen& s) { return s.text(4, 2, 2) == "1 "; }))
+            << term_->dump();
+        if (term_->screen().contains("Press Return to Continue")) term_->press(e2e::Key::Enter);
+    }
+
+    std::string path(const std::string& name) const { return dir_.path() + "/" + name; }
+    std::string editor_stderr() const { return read_file(path("editor-stderr")); }
+
+    std::vector<std::string> temporary_files() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
+            if (entry.path().extension() == ".tmp") found.push_back(entry.path().filename().string());
+        return found;
+    }
+
+    e2e::ScratchDir dir_{"refusals_e2e"};
+    std::unique_ptr<e2e::TmuxTerminal> term_;
+};
+
+// Under a file-size limit the write is refused like on a full disk: the part
+// says "FAILED", error 14 follows, the old file is whole and the editor goes on.
+TEST_F(RefusalsE2E, SaveStoppedByAFileSizeLimitGivesError14) {
+    const std::string earlier = "an earlier configuration\r\n";
+    std::ofstream(path("convx.cfw"), std::ios::binary) << earlier;
+    start("ulimit -f 0", {"1", "97"});
+    term_->press(e2e::Key::F4);
+    ASSERT_TRUE(term_->wait_for_text("Enter File Name")) << term_->dump();
+    term_->press(e2e::Key::Enter);
+    ASSERT_TRUE(term_->wait_for_text("Overwrite Existing File?")) << term_->dump();
+    term_->type("y");
+    // Inside the frame of the file window: its status column is at 58.
+    ASSERT_TRUE(term_->wait_for_text("Please Press <Return> to Continue")) << term_->dump();
+    EXPECT_EQ(term_->screen().text(58, 14, 8), "FAILED  ") << term_->dump();
+    EXPECT_FALSE(term_->screen().contains("Complete")) << term_->dump();
+    term_->press(e2e::Key::Enter);
+    ASSERT_TRUE(term_->wait_for_text("File Not Written")) << term_->dump();
+    EXPECT_FALSE(term_->exited());
+    EXPECT_EQ(read_file(path("convx.cfw")), earlier);
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+}
+
+}  // namespace
