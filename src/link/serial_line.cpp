@@ -1,6 +1,7 @@
 #include "link/serial_line.h"
 
 #include "link/line_trace.h"
+#include "platform/notes.h"
 #include "platform/serial.h"
 #include "platform/timing.h"
 
@@ -31,7 +32,7 @@ std::string describe(serial::OpenError e) {
     switch (e) {
     case serial::OpenError::ok: return "";
     case serial::OpenError::cannot_open: return "cannot open " + port_path;
-    case serial::OpenError::busy: return port_path + " is in use";
+    case serial::OpenError::busy: return port_path + " is in use by another program";
     case serial::OpenError::not_a_terminal: return port_path + " is not a serial device";
     case serial::OpenError::cannot_configure: return "cannot set up " + port_path;
     }
@@ -51,6 +52,7 @@ int open_port() {
     last_error = describe(port.open(port_path));
     trace_note(last_error.empty() ? "port " + port_path + " open, 1200 baud 7E1"
                                   : "port not ready: " + last_error);
+    if (!last_error.empty()) notes::add("port not ready: " + last_error);
     return last_error.empty() ? 0 : status_timeout;
 }
 

@@ -4,5 +4,6 @@ list(APPEND LAYER_SOURCES
   keyboard.cpp
   timing.cpp
   files.cpp
+  notes.cpp
   process.cpp
 )

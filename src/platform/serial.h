@@ -34,8 +34,9 @@ public:
 enum class OpenError { ok, cannot_open, busy, not_a_terminal, cannot_configure };
 
 // A POSIX serial device set to 1200 baud, 7 data bits, even parity, 1 stop
-// bit, raw, no flow control. The device is held exclusively and its former
-// settings come back on close.
+// bit, raw, no flow control. The device is held exclusively (TIOCEXCL and an
+// advisory lock, flock) and its former settings come back on close; one that
+// another program holds is `busy`.
 class Port : public Line {
 public:
     Port() = default;

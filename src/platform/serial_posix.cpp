@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -76,7 +77,11 @@ OpenError Port::open(const std::string& path) {
         ::close(fd);
         return OpenError::not_a_terminal;
     }
-    if (ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY) {
+    // Held against every other program: TIOCEXCL does not hold against a
+    // privileged one, the advisory lock (which serial tools honour) does.
+    // The lock comes first, so a line that another program holds is never
+    // touched (not even its exclusive flag).
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || (ioctl(fd, TIOCEXCL) != 0 && errno == EBUSY)) {
         ::close(fd);
         return OpenError::busy;
     }

@@ -5,6 +5,7 @@
 #include "platform/display.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
+#include "platform/notes.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_style.h"
 #include "platform/terminal_type.h"
@@ -329,6 +330,7 @@ void stop() {
     screen = nullptr;
     intr::uninstall();
     std::fflush(stdout);
+    notes::write_out();
 }
 
 bool active() { return screen != nullptr; }

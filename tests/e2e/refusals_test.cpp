@@ -78,4 +78,34 @@ TEST_F(RefusalsE2E, SaveStoppedByAFileSizeLimitGivesError14) {
     EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 }
 
+// Another program holds the cradle's port (an advisory lock, which holds
+// against root too): error 11, and once the terminal is back the reason in
+// words on standard error; the trace says so as well. The other program's
+// line is never touched.
+TEST_F(RefusalsE2E, PortHeldByAnotherProgramGivesError11AndTheReason) {
+    e2e::VirtualPager pager(PAGERSIM_PATH, dir_.path());
+    ASSERT_TRUE(pager.ready());
+    const int holder = ::open(pager.cradle().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    start("", {"--port", pager.cradle(), "--trace", path("line.trace"), "0", "97"});
+    term_->press(e2e::Key::F3);
+    ASSERT_TRUE(term_->wait_for_text("Continue with Read/Write??")) << term_->dump();
+    term_->type("y");
+    ASSERT_TRUE(term_->wait_for_text("Com Port 1 Not Responding!")) << term_->dump();
+    term_->press(e2e::Key::Enter);
+    ASSERT_TRUE(term_->wait_until([](const e2e::Screen& s) { return !s.contains("Com Port 1"); }))
+        << term_->dump();
+    EXPECT_EQ(editor_stderr(), "") << "nothing on the terminal while the editor has it";
+    term_->press(e2e::Key::Esc);
+    ASSERT_TRUE(term_->wait_for_text("Quit Editing")) << term_->dump();
+    term_->type("y");
+    ASSERT_TRUE(term_->wait_for_exit()) << term_->dump();
+    const std::string reason = pager.cradle() + " is in use by another program";
+    EXPECT_EQ(editor_stderr(), "wideedit: port not ready: " + reason + "\n");
+    EXPECT_NE(read_file(path("line.trace")).find(reason), std::string::npos);
+    EXPECT_EQ(pager.state().at("received").size(), 0u) << "the pager was reached";
+    ::close(holder);
+}
+
 }  // namespace

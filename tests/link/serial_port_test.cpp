@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -128,6 +129,36 @@ TEST(SerialPort, HeldExclusively) {
     serial::Port first, second;
     ASSERT_EQ(first.open(pty.slave), serial::OpenError::ok);
     EXPECT_EQ(second.open(pty.slave), serial::OpenError::busy);
+}
+
+// The advisory lock holds against every program, root's too: a line another
+// program has locked is refused and left as that program set it, and a line
+// this program holds shows as locked to every other.
+TEST(SerialPort, HeldAgainstEveryOtherProgramByALock) {
+    Pty pty;
+    const int other = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);
+    termios others{};
+    ASSERT_EQ(tcgetattr(other, &others), 0);
+    ASSERT_NE(others.c_lflag & ICANON, 0U);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    serial::Port port;
+    EXPECT_EQ(port.open(pty.slave), serial::OpenError::busy);
+    EXPECT_FALSE(port.is_open());
+    termios after{};
+    tcgetattr(other, &after);
+    EXPECT_NE(after.c_lflag & ICANON, 0U);  // untouched
+    ASSERT_EQ(flock(other, LOCK_UN), 0);
+
+    ASSERT_EQ(port.open(pty.slave), serial::OpenError::ok);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+    serial::Port second;
+    EXPECT_EQ(second.open(pty.slave), serial::OpenError::busy);
+    EXPECT_TRUE(port.send('x'));  // the holder's line still works
+    EXPECT_EQ(pty.read_byte(), 'x');
+    port.close();
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
 }
 
 }  // namespace
