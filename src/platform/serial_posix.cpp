@@ -1,4 +1,5 @@
 #include "platform/serial.h"
+#include "platform/serial_termios.h"
 
 #include "platform/display.h"
 
@@ -16,12 +17,7 @@
 #include <unistd.h>
 
 namespace serial {
-namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// 1200 baud, 7 data bits, even parity, 1 stop bit, raw: no echo, no line
-// editing, no signals from a break or ^C, no flow control of any kind.
 void make_line_settings(termios& t) {
     t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | IXANY |
                                         PARMRK | INPCK);
@@ -35,6 +31,10 @@ void make_line_settings(termios& t) {
     cfsetispeed(&t, B1200);
     cfsetospeed(&t, B1200);
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // What the protocol cannot do without: the speed and a raw line. A
 // pseudo-terminal keeps only these (it reads back as 8N1), and may refuse

@@ -20,6 +20,25 @@ TEST_F(Addresses, ReservedCodesAreRefusedAndTheFieldStays) {
     EXPECT_EQ(rd_wrt, 1);
 }
 
+TEST_F(Addresses, ReservedRangeEndsAtItsFirstAndLastTestCode) {
+    const struct {
+        std::uint32_t code;
+        bool reserved;
+    } cases[] = {{2018535, false}, {2018536, true}, {2018543, true}, {2018544, false}};
+    for (const auto& c : cases) {
+        reset_pager_image();
+        adrs2(16);
+        recorder.seen.clear();
+        keys.clear();
+        keys.key(kbd::ENTER).type(std::to_string(c.code)).key(kbd::ENTER);
+        if (c.reserved) keys.key(kbd::ENTER);  // error 19, then its key
+        keys.key(kbd::ESC);
+        EXPECT_EQ(run(1), kbd::ESC) << c.code;
+        EXPECT_EQ(ever_shown("RESERVED CAP CODES SELECTED !"), c.reserved) << c.code;
+        EXPECT_EQ(radrs2(), c.reserved ? 16u : c.code) << c.code;
+    }
+}
+
 TEST_F(Addresses, AddressOneMustBeSetButMayBeLeftAsItIs) {
     adrs1(8);
     keys.type("0")

@@ -4,6 +4,7 @@
 #include "link/entry.h"
 #include "link/link_family.h"
 #include "link/read_protocol.h"
+#include "link/records.h"
 #include "link/write_protocol.h"
 #include "link_fixture.h"
 
@@ -269,6 +270,31 @@ TEST_F(LinkTest, FaultyFirstSystemRecord) {
             }
             EXPECT_TRUE(rom[i] >= 0 && rom[i] <= 255) << c.what;
         }
+    }
+}
+
+// A line that goes quiet inside a record ends the record at that time-out:
+// waiting out every character still missing would take a second each.
+TEST_F(LinkTest, RecordReaderStopsAtTheFirstTimeOutInsideARecord) {
+    const std::string good = masked_record(0x00, byte_run(1, 16));
+    struct Case {
+        const char* what;
+        std::size_t cut;  // characters that arrive
+        int bytes_stored;
+    };
+    const Case cases[] = {
+        {"silent after the header", 9, 0},
+        {"silent between the two digits of a byte", 10, 0},
+        {"silent after 5 bytes", 9 + 10, 5},
+        {"silent before the checksum", 41, 16},
+    };
+    for (const Case& c : cases) {
+        line = serial::ScriptedLine{};
+        line.reply(good.substr(0, c.cut));
+        int stored = 0;
+        EXPECT_EQ(read_data_record(0x00, 16, [&stored](int, std::uint8_t) { ++stored; }), -2) << c.what;
+        EXPECT_EQ(line.timeouts, 1u) << c.what;
+        EXPECT_EQ(stored, c.bytes_stored) << c.what;
     }
 }
 

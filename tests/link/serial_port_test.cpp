@@ -3,10 +3,12 @@
 // as silence.
 #include "platform/display.h"
 #include "platform/serial.h"
+#include "platform/serial_termios.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -34,6 +36,43 @@ struct Pty {
         return ::read(master, &b, 1) == 1 ? b : -1;
     }
 };
+
+// What the port asks of its device, whatever the device was set to before:
+// a pty reads back as 8N1 whatever is asked, so the request itself is checked.
+TEST(SerialPort, AsksFor1200Baud7DataBitsEvenParityOneStopBitRaw) {
+    termios cooked{};  // a terminal's usual settings: 9600 8O2 with echo and flow control
+    cooked.c_iflag = BRKINT | ICRNL | IXON | IXOFF | INPCK | ISTRIP;
+    cooked.c_oflag = OPOST | ONLCR;
+    cooked.c_lflag = ECHO | ICANON | ISIG | IEXTEN;
+    cooked.c_cflag = CS8 | PARENB | PARODD | CSTOPB | CRTSCTS;
+    cooked.c_cc[VMIN] = 1;
+    cfsetispeed(&cooked, B9600);
+    cfsetospeed(&cooked, B9600);
+    termios all_set{};
+    std::memset(&all_set, 0xFF, sizeof all_set);
+    cfsetispeed(&all_set, B9600);
+    cfsetospeed(&all_set, B9600);
+
+    for (const termios& before : {termios{}, cooked, all_set}) {
+        termios t = before;
+        serial::make_line_settings(t);
+        EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS7)) << "7 data bits";
+        EXPECT_NE(t.c_cflag & PARENB, 0u) << "parity on";
+        EXPECT_EQ(t.c_cflag & PARODD, 0u) << "even parity";
+        EXPECT_EQ(t.c_cflag & CSTOPB, 0u) << "1 stop bit";
+        EXPECT_EQ(t.c_cflag & CRTSCTS, 0u) << "no hardware flow control";
+        EXPECT_EQ(t.c_cflag & (CREAD | CLOCAL), static_cast<tcflag_t>(CREAD | CLOCAL));
+        EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B1200));
+        EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B1200));
+        EXPECT_EQ(t.c_iflag &
+                      (IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | INPCK | PARMRK | BRKINT),
+                  0u);
+        EXPECT_EQ(t.c_oflag & OPOST, 0u);
+        EXPECT_EQ(t.c_lflag & (ECHO | ECHONL | ICANON | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(t.c_cc[VMIN], 0);
+        EXPECT_EQ(t.c_cc[VTIME], 0);
+    }
+}
 
 TEST(SerialPort, OpensAPtyAndMovesBytesBothWays) {
     Pty pty;

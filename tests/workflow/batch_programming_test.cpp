@@ -179,6 +179,34 @@ TEST_F(BatchDialogue, PagerWithAnotherGroupPasswordWaitsForTheNext) {
     EXPECT_EQ(window_text(17, 14, 36), "Pager Programming Aborted By User   ");
 }
 
+// The batch's notices are shaded in their own colour, not in the error box's
+// (the form colour) nor the caution box's.
+TEST_F(BatchDialogue, NoticeBoxIsShadedInTheBatchShadingColour) {
+    colors[error_fg] = 1;
+    colors[error_bg] = 3;
+    colors[batch_shade] = 12;
+    line().entry_results = {2, 1};
+    line().password_replies = {'K'};
+    batch_setup("1", "", "", "abcd");
+    keys.key(' ');    // any key: program pager 1
+    keys.key(ENTER);  // the wrong-group-password box
+    keys.key(' ');
+    pager_rdwrt(1);
+    const auto cell = [](const PacedKeys::Screen& screen, int col, int row) {
+        return screen[static_cast<std::size_t>((row - 1) * con::screen_width + (col - 1))];
+    };
+    bool seen = false;
+    for (const PacedKeys::Screen& screen : keys.screens) {
+        std::string title;
+        for (int col = 22; col < 22 + 14; ++col) title += static_cast<char>(cell(screen, col, 7).ch);
+        if (title != "Pager Contains") continue;
+        seen = true;
+        EXPECT_EQ(cell(screen, 16, 6), (con::Cell{219, 12})) << "the shading band";
+        EXPECT_EQ(cell(screen, 22, 7).attr, 0x31) << "the text in the box's colours";
+    }
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(BatchDialogue, EntryFailuresShowTheirBoxesAndTryAgain) {
     line().entry_results = {-3, -2, -1, 1};
     batch_setup("1", "", "");
