@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "cli/register_command.h"
+
 std::span<const Command> commands() {
-    static constexpr std::array<Command, 0> table{};
+    static const std::array table{register_command};
     return table;
 }

@@ -11,5 +11,7 @@ enum ExitStatus : int {
     exit_no_pager = 5,       // no pager answers the handshake
     exit_password = 6,       // the pager refused the password
     exit_locked = 7,         // the pager is locked after wrong passwords
+    exit_register = 8,       // the programming register cannot be opened or written
+    exit_reuse = 9,          // a cap code to be programmed is held by another pager
     exit_interrupted = 128,  // plus the signal: ended by SIGINT, SIGTERM, SIGHUP
 };

@@ -1,4 +1,5 @@
 list(APPEND LAYER_SOURCES
   commands.cpp
   front.cpp
+  register_command.cpp
 )

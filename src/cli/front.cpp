@@ -23,6 +23,12 @@ void add_global_options(CLI::App& app, ProgramOptions& o) {
     app.add_option("--port", o.port, "serial device of the programming cradle (default /dev/ttyS0)")
         ->type_name("PATH");
     app.add_option("--trace", o.trace, "write a trace of the serial line to FILE")->type_name("FILE");
+    app.add_option("--register", o.register_location,
+                   "the programming register (default ./pagers.db, or $PAGER_REGISTER)")
+        ->type_name("PATH");
+    app.add_flag("--no-register", o.no_register, "record nothing in the programming register");
+    app.add_flag("--allow-reuse", o.allow_reuse,
+                 "program over cap codes the register holds for another pager");
 }
 
 // Opens what the global options name, for the editor and the subcommands alike.
@@ -79,6 +85,7 @@ std::string usage_text(const CLI::App& app) {
         text += "\nExit status of the commands: 0 done, 1 a pager failed a step or its verification\n"
                 "(diff: the files differ), 2 usage, 3 configuration file unreadable or malformed,\n"
                 "4 port cannot be opened, 5 no pager answers, 6 password refused, 7 pager locked,\n"
+                "8 the programming register cannot be used, 9 a cap code is held by another pager,\n"
                 "128 + the signal when interrupted.\n";
     }
     text += "\nStarted with arguments, the editor hands over to ./" + std::string(family.menu_program) +

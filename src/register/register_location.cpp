@@ -6,14 +6,14 @@
 
 namespace reg {
 
-RegisterChoice choose_register(const std::optional<std::string>& option, bool no_register) {
+RegisterChoice choose_register(const std::string& option, bool no_register) {
     RegisterChoice choice;
     if (no_register) {
         choice.enabled = false;
         return choice;
     }
-    if (option && !option->empty()) {
-        choice.location = *option;
+    if (!option.empty()) {
+        choice.location = option;
     } else if (const char* env = std::getenv(location_variable); env != nullptr && env[0] != '\0') {
         choice.location = env;
     }

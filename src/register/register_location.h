@@ -20,8 +20,8 @@ struct RegisterChoice {
     std::string location = default_location;
 };
 
-// `option` is the value of --register when it was given.
-RegisterChoice choose_register(const std::optional<std::string>& option, bool no_register);
+// `option` is the value of --register, empty when not given.
+RegisterChoice choose_register(const std::string& option, bool no_register);
 
 // True when `location` names a database server rather than a file.
 bool is_server_location(const std::string& location);

@@ -11,8 +11,11 @@
 // subcommand). The command-line front declares them (add_global_options in
 // cli/front.cpp); a new one is a field here and a line there.
 struct ProgramOptions {
-    std::string port;   // --port PATH: the cradle's serial device
-    std::string trace;  // --trace FILE: a trace of the serial line
+    std::string port;               // --port PATH: the cradle's serial device
+    std::string trace;              // --trace FILE: a trace of the serial line
+    std::string register_location;  // --register PATH: the programming register; empty: the default
+    bool no_register = false;       // --no-register: record nothing
+    bool allow_reuse = false;       // --allow-reuse: program over cap codes another pager holds
     bool show_help = false;
     bool show_version = false;
     std::vector<std::string> positional;  // help selector, model id

@@ -1,0 +1,339 @@
+#include "cli/register_command.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "cli/exit_status.h"
+#include "image/family.h"
+#include "register/register_location.h"
+#include "shell/program.h"
+
+namespace {
+
+using reg::Record;
+
+std::string seven_digits(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.7u", code);
+    return text;
+}
+
+// "passed", "FAILED <step>", "not finished" (ended before its results came in).
+std::string result_text(const Record& r) {
+    if (!r.finished && r.action == reg::Action::program) return "not finished";
+    for (const reg::StepResult& s : r.steps)
+        if (s.result <= 0) return "FAILED " + s.step;
+    if (!r.verification.empty() && r.verification != "passed") return "verify " + r.verification;
+    return "passed";
+}
+
+// Address as listed: seven digits, "*" when the batch advanced it.
+std::string address_text(const reg::AddressEntry& a) {
+    if (a.cap_code == 0) return "-------";
+    return seven_digits(a.cap_code) + (a.advanced ? "*" : "");
+}
+
+std::string function_text(const reg::AddressEntry& a) {
+    if (a.cap_code == 0) return "";
+    if (a.function < 0) return "A-D";
+    return std::string(1, static_cast<char>('A' + a.function));
+}
+
+std::string batch_text(const Record& r) {
+    return r.batch_id.empty() ? "-" : r.batch_id + "/" + std::to_string(r.batch_pager);
+}
+
+nlohmann::json to_json(const Record& r) {
+    nlohmann::json addresses = nlohmann::json::array();
+    for (int slot = 0; slot < reg::address_count; ++slot) {
+        const reg::AddressEntry& a = r.addresses[slot];
+        addresses.push_back({{"address", slot + 1},
+                             {"cap_code", a.cap_code},
+                             {"function", function_text(a)},
+                             {"advanced", a.advanced}});
+    }
+    nlohmann::json steps = nlohmann::json::array();
+    for (const reg::StepResult& s : r.steps) steps.push_back({{"step", s.step}, {"result", s.result}});
+    return {{"row", r.row},
+            {"time", r.time},
+            {"host", r.host},
+            {"login", r.login},
+            {"program", r.program},
+            {"model", r.model},
+            {"port", r.port},
+            {"action", reg::action_name(r.action)},
+            {"addresses", addresses},
+            {"steps", steps},
+            {"result", result_text(r)},
+            {"verification", r.verification},
+            {"backup_file", r.backup_file},
+            {"batch_id", r.batch_id},
+            {"batch_pager", r.batch_pager},
+            {"released_time", r.released_time},
+            {"released_by", r.released_by}};
+}
+
+// A CSV field, quoted when it holds a separator, a quote or a line end.
+std::string csv(const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+void list_csv(const std::vector<Record>& rows, std::ostream& out) {
+    out << "row,time,host,login,program,model,port,action";
+    for (int slot = 1; slot <= reg::address_count; ++slot)
+        out << ",address" << slot << ",function" << slot << ",advanced" << slot;
+    out << ",result,verification,backup_file,batch_id,batch_pager,released_time\r\n";
+    for (const Record& r : rows) {
+        out << r.row << ',' << csv(r.time) << ',' << csv(r.host) << ',' << csv(r.login) << ','
+            << csv(r.program) << ',' << r.model << ',' << csv(r.port) << ',' << reg::action_name(r.action);
+        for (const reg::AddressEntry& a : r.addresses)
+            out << ',' << a.cap_code << ',' << function_text(a) << ',' << (a.advanced ? 1 : 0);
+        out << ',' << csv(result_text(r)) << ',' << csv(r.verification) << ',' << csv(r.backup_file) << ','
+            << csv(r.batch_id) << ',' << r.batch_pager << ',' << csv(r.released_time) << "\r\n";
+    }
+}
+
+void list_table(const std::vector<Record>& rows, std::ostream& out) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%5s  %-20s  %-12s  %-8s  %-7s  %-10s  %-47s  %s\n", "ROW", "TIME (UTC)",
+                  "HOST", "LOGIN", "ACTION", "BATCH", "ADDRESSES (* advanced by the batch)", "RESULT");
+    out << line;
+    for (const Record& r : rows) {
+        std::string addresses;
+        for (const reg::AddressEntry& a : r.addresses)
+            addresses += (addresses.empty() ? "" : " ") + address_text(a);
+        std::string result = result_text(r);
+        if (!r.released_time.empty()) result += ", released";
+        std::snprintf(line, sizeof line, "%5lld  %-20s  %-12s  %-8s  %-7s  %-10s  %-47s  %s\n",
+                      static_cast<long long>(r.row), r.time.c_str(), r.host.c_str(), r.login.c_str(),
+                      reg::action_name(r.action), batch_text(r).c_str(), addresses.c_str(), result.c_str());
+        out << line;
+    }
+}
+
+void show(const Record& r, std::ostream& out) {
+    out << "Row:           " << r.row << "\n"
+        << "Time (UTC):    " << r.time << "\n"
+        << "Workstation:   " << r.host << "\n"
+        << "Operator:      " << r.login << "\n"
+        << "Program:       " << r.program << ", model " << r.model << "\n"
+        << "Port:          " << r.port << "\n"
+        << "Action:        " << reg::action_name(r.action) << "\n"
+        << "Batch:         "
+        << (r.batch_id.empty() ? "none" : r.batch_id + ", pager " + std::to_string(r.batch_pager)) << "\n";
+    for (int slot = 0; slot < reg::address_count; ++slot) {
+        const reg::AddressEntry& a = r.addresses[slot];
+        out << "Address " << slot + 1 << ":     ";
+        if (a.cap_code == 0) {
+            out << "-------\n";
+            continue;
+        }
+        out << seven_digits(a.cap_code) << "  function " << function_text(a) << "  "
+            << (a.advanced ? "advanced (individual)" : "kept (group)") << "\n";
+    }
+    for (const reg::StepResult& s : r.steps)
+        out << "Step:          " << s.step << ": " << (s.result > 0 ? "Passed" : "FAILED") << "\n";
+    out << "Result:        " << result_text(r) << "\n";
+    if (!r.verification.empty()) out << "Verification:  " << r.verification << "\n";
+    if (!r.backup_file.empty()) out << "Backup:        " << r.backup_file << "\n";
+    if (!r.released_time.empty())
+        out << "Released:      " << r.released_time << " by " << r.released_by << "\n";
+}
+
+int list(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out) {
+    const std::vector<Record> rows = reg.list({q.cap_code, q.since, q.batch_id});
+    if (q.format == RegisterRequest::Format::csv) {
+        list_csv(rows, out);
+    } else if (q.format == RegisterRequest::Format::json) {
+        for (const Record& r : rows) out << to_json(r).dump() << "\n";
+    } else {
+        list_table(rows, out);
+    }
+    return exit_ok;
+}
+
+int show_row(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out, std::ostream& err) {
+    const std::optional<Record> r = reg.find(q.row);
+    if (!r) {
+        err << "The register holds no row " << q.row << ".\n";
+        return exit_failed;
+    }
+    if (q.format == RegisterRequest::Format::json)
+        out << to_json(*r).dump() << "\n";
+    else
+        show(*r, out);
+    return exit_ok;
+}
+
+int export_row(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& err) {
+    const std::optional<Record> r = reg.find(q.row);
+    if (!r) {
+        err << "The register holds no row " << q.row << ".\n";
+        return exit_failed;
+    }
+    const std::string temporary = q.output + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << r->config;
+        file.close();
+        if (!file) {
+            std::remove(temporary.c_str());
+            err << "Cannot write " << q.output << ".\n";
+            return exit_bad_file;
+        }
+    }
+    if (std::rename(temporary.c_str(), q.output.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        err << "Cannot write " << q.output << ".\n";
+        return exit_bad_file;
+    }
+    return exit_ok;
+}
+
+int next_free(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out, std::ostream& err) {
+    const std::uint32_t start = reg.next_free(q.count, q.step, q.from);
+    if (start == 0) {
+        err << "No batch of " << q.count << " with step " << q.step << " fits from " << q.from
+            << " up to 2097151.\n";
+        return exit_failed;
+    }
+    const std::uint32_t last = start + static_cast<std::uint32_t>((q.count - 1) * q.step);
+    if (q.format == RegisterRequest::Format::json)
+        out << nlohmann::json{{"start", start}, {"last", last}, {"count", q.count}, {"step", q.step}}.dump()
+            << "\n";
+    else
+        out << start << "\n";
+    return exit_ok;
+}
+
+int release(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out, std::ostream& err) {
+    const std::vector<std::uint32_t> codes = reg.release(q.release_code);
+    if (codes.empty()) {
+        err << seven_digits(q.release_code) << " is not held by any pager.\n";
+        return exit_failed;
+    }
+    if (q.format == RegisterRequest::Format::json) {
+        out << nlohmann::json{{"released", codes}}.dump() << "\n";
+        return exit_ok;
+    }
+    out << "Released";
+    for (const std::uint32_t code : codes) out << ' ' << seven_digits(code);
+    out << "\n";
+    return exit_ok;
+}
+
+// "YYYY-MM-DD", optionally followed by a time "THH:MM[:SS]" (or a space
+// instead of the T), as the register's times begin.
+bool valid_since(std::string& text) {
+    if (text.size() > 10 && text[10] == ' ') text[10] = 'T';
+    static const char pattern[] = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != 10 && text.size() != 16 && text.size() != 19) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
+    }
+    return true;
+}
+
+CommandRun declare_register(CLI::App& app) {
+    auto request = std::make_shared<RegisterRequest>();
+    auto csv_flag = std::make_shared<bool>(false);
+    auto cap_code = std::make_shared<std::uint32_t>(0);
+    app.require_subcommand(1);
+    const auto sub = [&app](const char* name, const char* summary) {
+        CLI::App* s = app.add_subcommand(name, summary);
+        s->fallthrough();  // the program's options and --json may follow
+        return s;
+    };
+    CLI::App* list_cmd = sub("list", "list the rows, oldest first");
+    CLI::Option* cap_option =
+        list_cmd->add_option("--cap-code", *cap_code, "only rows with this cap code")->type_name("N");
+    list_cmd->add_option("--since", request->since, "only rows at or after this UTC date")->type_name("DATE");
+    list_cmd->add_option("--batch", request->batch_id, "only the rows of this batch")->type_name("ID");
+    list_cmd->add_flag("--csv", *csv_flag, "comma-separated values");
+    CLI::App* show_cmd = sub("show", "show one row");
+    show_cmd->add_option("ROW", request->row, "the row number")->required();
+    CLI::App* export_cmd = sub("export", "write the configuration of a row to a configuration file");
+    export_cmd->add_option("ROW", request->row, "the row number")->required();
+    export_cmd->add_option("-o", request->output, "the configuration file")->required()->type_name("FILE");
+    CLI::App* free_cmd = sub("next-free", "the first start address of a batch that meets no held cap code");
+    free_cmd->add_option("--count", request->count, "pagers in the batch")
+        ->required()
+        ->check(CLI::Range(1, 9999));
+    free_cmd->add_option("--step", request->step, "address step")->required()->check(CLI::IsMember({1, 8}));
+    free_cmd->add_option("--from", request->from, "the lowest start address (default 8)")
+        ->type_name("ADDRESS")
+        ->check(CLI::Range(0, 2097151));
+    CLI::App* release_cmd = sub("release", "a pager given back: its cap codes may be used again");
+    release_cmd->add_option("CAP", request->release_code, "a cap code the pager holds")->required();
+
+    return [request, csv_flag, cap_code, cap_option, list_cmd, show_cmd, export_cmd, free_cmd,
+            release_cmd](const CommandContext& context) -> int {
+        RegisterRequest q = *request;
+        if (cap_option->count() > 0) q.cap_code = *cap_code;
+        using What = RegisterRequest::What;
+        const std::pair<CLI::App*, What> names[] = {{list_cmd, What::list},
+                                                    {show_cmd, What::show},
+                                                    {export_cmd, What::export_row},
+                                                    {free_cmd, What::next_free},
+                                                    {release_cmd, What::release}};
+        for (const auto& [cmd, what] : names)
+            if (cmd->parsed()) q.what = what;
+        if (context.json)
+            q.format = RegisterRequest::Format::json;
+        else if (*csv_flag)
+            q.format = RegisterRequest::Format::csv;
+        const std::string program = this_family().program_name;
+        if (!q.since.empty() && !valid_since(q.since)) {
+            std::cerr << program << " register list: --since needs a date YYYY-MM-DD (see " << program
+                      << " register --help)\n";
+            return exit_usage;
+        }
+        const reg::RegisterChoice choice =
+            reg::choose_register(context.options.register_location, context.options.no_register);
+        if (!choice.enabled) {
+            std::cerr << program << ": the register is turned off (--no-register).\n";
+            return exit_register;
+        }
+        try {
+            const std::unique_ptr<reg::PagerRegister> r = reg::open_register(choice.location);
+            return run_register_request(q, *r, std::cout, std::cerr);
+        } catch (const reg::RegisterError& e) {
+            std::cerr << program << ": " << e.what() << "\n";
+            return exit_register;
+        }
+    };
+}
+
+}  // namespace
+
+int run_register_request(const RegisterRequest& request, reg::PagerRegister& reg, std::ostream& out,
+                         std::ostream& err) {
+    using What = RegisterRequest::What;
+    switch (request.what) {
+    case What::list: return list(request, reg, out);
+    case What::show: return show_row(request, reg, out, err);
+    case What::export_row: return export_row(request, reg, err);
+    case What::next_free: return next_free(request, reg, out, err);
+    case What::release: return release(request, reg, out, err);
+    case What::none: break;
+    }
+    err << "register: name one of list, show, export, next-free, release.\n";
+    return exit_usage;
+}
+
+const Command register_command{"register",
+                               "what the programming register holds: list, show, export, next-free, release",
+                               declare_register};
