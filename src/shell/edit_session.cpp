@@ -38,11 +38,14 @@ void ask_to_quit(int* key, const int* rdwrt) {
     if (!confirmed(question)) *key = 0;
 }
 
+// The menu answers '0' when it was left without loading, and a file that
+// could not be read answers -1; edits not yet saved stay marked then.
+bool loaded_something(int menu_result) { return menu_result > 0 && menu_result != '0'; }
+
 void load_defaults(int* pgnum, int* rdwrt) {
     if (has_changes(rdwrt) && !confirmed(1)) return;
-    dialogues->load_defaults();
+    if (loaded_something(dialogues->load_defaults())) *rdwrt = 0;
     *pgnum = first_page;
-    *rdwrt = 0;
 }
 
 // A read that fails leaves the image as it was, edits and all, so the

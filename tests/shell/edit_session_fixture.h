@@ -39,6 +39,7 @@ protected:
         std::vector<int> file;
     };
     struct Results {
+        int load_defaults = 1;  // loaded (48: the menu left with 0, -1: a file not read)
         int pager = 1;
         int file = 1;
     };
@@ -61,7 +62,7 @@ protected:
     static int fake_load_defaults() {
         ++calls().load_defaults;
         scribble();
-        return 48;
+        return results().load_defaults;
     }
     static int fake_pager(int rdwrt) {
         calls().pager.push_back(rdwrt);

@@ -112,6 +112,29 @@ TEST_F(DispatchTest, LoadDefaultsAsksOnlyWhenThereAreChanges) {
     }
 }
 
+// The menu left with 0 or a configuration file that could not be read has
+// replaced nothing: the edits stay marked, so Esc still warns about them.
+TEST_F(DispatchTest, LoadDefaultsClearsTheFlagOnlyWhenSomethingWasLoaded) {
+    struct Case {
+        int result, rdwrt_after;
+    };
+    const Case cases[] = {{'0', 1}, {-1, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        results().load_defaults = c.result;
+        keys.type("y");
+        int key = 60, page = 9, rdwrt = 1;
+        inc_pgnum(&key, &page, &rdwrt);
+        EXPECT_EQ(page, 1);
+        EXPECT_EQ(rdwrt, c.rdwrt_after);
+        recorder.seen.clear();
+        keys.type("n");
+        key = 27;
+        inc_pgnum(&key, &page, &rdwrt);
+        EXPECT_TRUE(shown_at(0, c.rdwrt_after == 1 ? quit_pager : quit_unchanged));
+    }
+}
+
 TEST_F(DispatchTest, ReadAsksAndClearsTheFlagOnlyAfterAGoodRead) {
     struct Case {
         int rdwrt;
