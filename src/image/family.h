@@ -44,8 +44,6 @@ struct PagerFamily {
     // bit 1 = second, bit 2 = third) and the index of each of the 8 codes.
     int maildrop_codes[4];
     int maildrop_indices[8];
-    // The inhibition-code encoders clear their entry before the range check.
-    bool code_cleared_first;
 };
 
 const PagerFamily& this_family();

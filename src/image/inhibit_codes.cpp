@@ -1,15 +1,15 @@
 // Receive-inhibition codes, one byte each in entries 11 to 15.
 #include "image/inhibit_codes.h"
 
-#include "image/family.h"
 #include "image/pager_image.h"
 
 #include <algorithm>
 
 namespace {
 
+// A refused code leaves the entry as it was, so that no code out of its
+// range ever reaches a pager.
 int store_code(int entry, int lowest, int highest, int d) {
-    if (this_family().code_cleared_first) rom[entry] = 0;
     if (d < lowest || d > highest) return -1;
     rom[entry] = d;
     return d + 1;

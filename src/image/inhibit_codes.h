@@ -1,7 +1,7 @@
 // Receive-inhibition codes: one byte each in entries 11 to 15. SOH and STX
 // take 0 to 31, HED, INH and CAN 32 to 127; each returns code + 1, or -1 for
-// a code out of range (wideedit then leaves the entry as it was, alphaedit
-// leaves it at 0). The on/off switch rcvinh is in options.h.
+// a code out of range, which leaves the entry as it was. The on/off switch
+// rcvinh is in options.h.
 #pragma once
 
 int soh(int d);

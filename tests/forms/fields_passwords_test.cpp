@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fields_fixture.h"
+#include "image/inhibit_codes.h"
 #include "image/options.h"
 
 namespace {
@@ -101,8 +102,10 @@ TEST_F(Passwords, InhibitionCodesAreStoredOrAskedAgain) {
     EXPECT_TRUE(edited_at(reads() - 1, 15, 6));  // on to INH
 }
 
+// The text stays as typed, the pager image keeps the code it had.
 TEST_F(Passwords, ARefusedCodeLeftWithEscKeepsItsText) {
     std::strcpy(hed_code.data(), "033");
+    ASSERT_EQ(hed(33), 34);
     keys.key(kbd::ENTER)
         .type("200")
         .key(kbd::ENTER)  // a full field ends by itself; error 12
@@ -110,6 +113,7 @@ TEST_F(Passwords, ARefusedCodeLeftWithEscKeepsItsText) {
         .key(kbd::ENTER);  // still refused when Esc leaves
     EXPECT_EQ(run(14), kbd::ESC);
     EXPECT_STREQ(hed_code.data(), "200");
+    EXPECT_EQ(rom[12], 33);
 }
 
 // Page 15 up to the supervisor password.

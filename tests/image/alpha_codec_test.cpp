@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-const TestFamily test_family = {.subaddress_base = 1, .code_cleared_first = true};
+const TestFamily test_family = {.subaddress_base = 1};
 
 namespace {
 
@@ -93,10 +93,11 @@ TEST_F(AlphaCodec, UrgentCallIsZeroOneZeroOnly) {
     }
 }
 
-TEST_F(AlphaCodec, InhibitionCodeRefusalLeavesTheEntryCleared) {
+// As in wideedit: a pager never receives a code out of its range.
+TEST_F(AlphaCodec, InhibitionCodeRefusalKeepsTheEntry) {
     rom[14] = 0x51;
     EXPECT_EQ(can(200), -1);
-    EXPECT_EQ(rom[14], 0);
+    EXPECT_EQ(rom[14], 0x51);
     EXPECT_EQ(can(81), 82);
     EXPECT_EQ(rom[14], 81);
 }

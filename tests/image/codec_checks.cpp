@@ -61,10 +61,7 @@ void check_encoders(const std::vector<EncoderCase>& cases) {
                 if (d >= c.first && d <= c.last) continue;
                 rom = bg;
                 EXPECT_EQ(c.encode(d), -1) << c.name << "(" << d << ")";
-                auto expected = bg;
-                if (c.refusal_clears)
-                    for (const OwnedBits& o : c.owned) expected[o.entry] &= ~o.mask;
-                EXPECT_EQ(rom, expected) << c.name << "(" << d << ") refused but changed the image";
+                EXPECT_EQ(rom, bg) << c.name << "(" << d << ") refused but changed the image";
             }
         }
     }
@@ -87,6 +84,8 @@ std::vector<EncoderCase> common_encoder_cases() {
         return std::vector<OwnedBits>{
             {base + group, mask}, {base + group + 2, mask}, {base + group + 4, mask}};
     };
+    // One encoder a line.
+    // clang-format off
     std::vector<EncoderCase> cases = {
         {"rpih", rpih, 0, 3, {{5, 0x03}}, rrpih, 1},
         {"rpchk", rpchk, 1, 2, {{5, 0x04}}, rrpchk},
@@ -110,12 +109,13 @@ std::vector<EncoderCase> common_encoder_cases() {
         {"unuend", unuend, 1, 2, {{9, 0x3F}}, runuend},
         {"dspm", dspm, 1, 2, {{9, 0x7E}}, rdspm},
         {"brrc", brrc, 1, 2, {{53, 0x80}}, rbrrc},
-        {"soh", soh, 0, 31, {{11, 0xFF}}, nullptr, 1, test_family.code_cleared_first},
-        {"hed", hed, 32, 127, {{12, 0xFF}}, nullptr, 1, test_family.code_cleared_first},
-        {"inh", inh, 32, 127, {{13, 0xFF}}, nullptr, 1, test_family.code_cleared_first},
-        {"can", can, 32, 127, {{14, 0xFF}}, nullptr, 1, test_family.code_cleared_first},
-        {"stx", stx, 0, 31, {{15, 0xFF}}, nullptr, 1, test_family.code_cleared_first},
+        {"soh", soh, 0, 31, {{11, 0xFF}}, nullptr, 1},
+        {"hed", hed, 32, 127, {{12, 0xFF}}, nullptr, 1},
+        {"inh", inh, 32, 127, {{13, 0xFF}}, nullptr, 1},
+        {"can", can, 32, 127, {{14, 0xFF}}, nullptr, 1},
+        {"stx", stx, 0, 31, {{15, 0xFF}}, nullptr, 1},
     };
+    // clang-format on
     using Enc = int (*)(int);
     using Dec = int (*)();
     const Enc datatype[12] = {rxdt1a, rxdt1b, rxdt1c, rxdt1d, rxdt2a, rxdt2b,

@@ -16,9 +16,8 @@ struct EncoderCase {
     int (*encode)(int);
     int first, last;  // valid arguments
     std::vector<OwnedBits> owned;
-    int (*decode)();              // reads the stored index back on any image; null if not
-    int result_shift = 0;         // the encoder returns argument + result_shift
-    bool refusal_clears = false;  // a refused argument clears the owned bits
+    int (*decode)();       // reads the stored index back on any image; null if not
+    int result_shift = 0;  // the encoder returns argument + result_shift
 };
 
 // The encoders both families have with the same arguments.
@@ -26,8 +25,7 @@ std::vector<EncoderCase> common_encoder_cases();
 
 // What the shared tests expect of the family under test.
 struct TestFamily {
-    int subaddress_base;      // rma3..rma6 result for function bits 0
-    bool code_cleared_first;  // a refused inhibition code leaves its entry 0
+    int subaddress_base;  // rma3..rma6 result for function bits 0
 };
 extern const TestFamily test_family;
 

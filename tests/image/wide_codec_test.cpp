@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-const TestFamily test_family = {.subaddress_base = 0, .code_cleared_first = false};
+const TestFamily test_family = {.subaddress_base = 0};
 
 namespace {
 
