@@ -18,14 +18,36 @@ void wait_any_key() {
     if (kbd::getch() == 0) kbd::getch();  // an extended key's scan code too
 }
 
-void report_missing_file() {
+constexpr int version_fields = 1;
+constexpr int colour_fields = color_count;
+constexpr int all_fields = version_fields + password_length + colour_fields + 1;
+
+void show_notice(const std::string& text) {
     con::clrscr();
     con::gotoxy(10, 11);
-    con::cputs("System File Not Found.  Setting Configuration to Default");
+    con::cputs(text.c_str());
     con::gotoxy(10, 13);
     con::putch(7);
     con::cputs("Press Return to Continue:");
     wait_any_key();
+}
+
+void report_missing_file() { show_notice("System File Not Found.  Setting Configuration to Default"); }
+
+void report_damaged_file(const std::string& name) {
+    show_notice("System File " + name + " Damaged.  Setting Missing Values to Default");
+}
+
+// The built-in value of every field after the first `fields_read` (a file
+// that ends early must not leave an empty password or black on black).
+void default_unread_fields(int fields_read) {
+    if (fields_read < version_fields) std::memcpy(version, default_version, sizeof version);
+    for (int n = 0; n < password_length; ++n) {
+        const int i = password_length - 1 - n;  // the file's order, last character first
+        if (fields_read < version_fields + 1 + n) superpsw[i] = default_superpsw[i];
+    }
+    for (int n = 0; n < colour_fields; ++n)
+        if (fields_read < version_fields + password_length + 1 + n) colors[n] = default_colors[n];
 }
 
 }  // namespace
@@ -76,7 +98,11 @@ int read_sys_file(const char* array) {
     con::cputs("Reading System Configuration File");
     FileSource source(fp);
     TextScanner in(source, false);
-    read_sys_fields(in);
+    const int fields = read_sys_fields(in);
     close_file(fp);
+    if (fields < all_fields) {
+        default_unread_fields(fields);
+        report_damaged_file(name);
+    }
     return 1;
 }

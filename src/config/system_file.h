@@ -8,7 +8,9 @@
 #include "config/text_scanner.h"
 
 // Reads "<array>.sys" into version, superpsw, colors and system_2400 and
-// returns 1. When it cannot be opened: the notice, a key, the built-in
+// returns 1. A file that ends (or stops reading) before its last field is
+// damaged: a notice naming it, a key, and the built-in value for every field
+// not read. When it cannot be opened: the notice, a key, the built-in
 // defaults (system_2400 left as it was), -1.
 int read_sys_file(const char* array);
 

@@ -104,6 +104,53 @@ TEST_F(SysFile, MissingFileShowsTheNoticeAndUsesTheDefaults) {
     EXPECT_EQ(system_2400, 0);
 }
 
+// A file that ends or breaks off before its last field: a notice names it,
+// and every field not read takes its built-in value, so the password is
+// never empty and the forms never black on black.
+TEST_F(SysFile, DamagedFileIsReportedAndItsMissingFieldsTakeTheDefaults) {
+    const std::string all_colours = " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0 1 2 3 4";
+    const std::string site = "site-pass!";  // the built-in one is another
+    ASSERT_NE(site, default_superpsw);
+    std::string site_codes;
+    for (int i = 9; i >= 0; --i) site_codes += " " + std::to_string(static_cast<int>(site[i]));
+    struct Case {
+        std::string text;
+        const char* version;
+        int password_codes_read;  // from the file's first code (superpsw[9]) on
+        int colours_read;
+    };
+    const Case cases[] = {
+        {"", "4.70 ", 0, 0},
+        {"4.72\r\n", "4.72", 0, 0},
+        {"4.72" + site_codes.substr(0, 12), "4.72", 3, 0},
+        {"4.72" + site_codes + " 1 2 3", "4.72", 10, 3},
+        {"4.72" + site_codes + " 1 2 x 4", "4.72", 10, 2},
+        {"4.72" + site_codes + all_colours, "4.72", 10, 20},  // no flag
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        con::reset();
+        reset_settings();
+        write_file("zendomar.sys", c.text);
+        keys.key(kbd::ENTER);
+        EXPECT_EQ(read_sys_file("zendomar"), 1);
+        EXPECT_EQ(text_at(10, 11, 68),
+                  "System File zendomar.sys Damaged.  Setting Missing Values to Default");
+        EXPECT_EQ(text_at(10, 13, 25), "Press Return to Continue:");
+        EXPECT_EQ(con::bell_count(), 1);
+        EXPECT_EQ(keys.pending(), 0u);
+        EXPECT_STREQ(version, c.version);
+        for (int n = 0; n < 10; ++n) {
+            const int i = 9 - n;
+            EXPECT_EQ(superpsw[i], n < c.password_codes_read ? site[i] : default_superpsw[i]) << i;
+        }
+        EXPECT_EQ(std::strlen(superpsw), 10u);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(colors[i], i < c.colours_read ? (i + 1) % 16 : default_colors[i]) << i;
+        EXPECT_EQ(system_2400, 1);
+    }
+}
+
 TEST_F(SysFile, DirectoryOfThatNameCountsAsMissing) {
     std::filesystem::create_directory("zendomar.sys");
     keys.key(kbd::ENTER);
