@@ -142,6 +142,38 @@ TEST_P(EditorPages, ChangedValuesSurviveLeavingThePage) {
     EXPECT_TRUE(t.wait_for_text("HELLO")) << t.dump();
 }
 
+// Keys that mean nothing to a field are refused with the bell and change
+// nothing: keys the PC keyboard had but the forms do not use, keys it did
+// not have, and a character code page 437 cannot show.
+TEST_P(EditorPages, KeysWithoutAUseRingTheBell) {
+    const Program& p = GetParam();
+    e2e::TmuxTerminal t(pager_mode(p));
+    reach_first_page(t);
+    const std::string address_line = t.line(5);
+    struct Case {
+        const char* name;
+        const char* tmux_key;  // nullptr: typed as text
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Shift-Tab", "BTab", nullptr}, {"F12", "F12", nullptr},     {"Shift-F3", "S-F3", nullptr},
+        {"Ctrl-Up", "C-Up", nullptr},   {"euro sign", nullptr, "€"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.clear_bell();
+        ASSERT_FALSE(t.bell_rang());
+        if (c.tmux_key != nullptr) {
+            t.press_tmux_key(c.tmux_key);
+        } else {
+            t.type(c.text);
+        }
+        EXPECT_TRUE(e2e::eventually([&] { return t.bell_rang(); }, 5s)) << t.dump();
+        EXPECT_EQ(t.line(5), address_line);
+        EXPECT_EQ(t.screen().text(3, 2, 3), "E1 ");
+    }
+}
+
 TEST_P(EditorPages, QuittingReturnsToTheMenuProgramWithTheTerminalGivenBack) {
     const Program& p = GetParam();
     e2e::TmuxTerminal t(pager_mode(p));

@@ -532,6 +532,17 @@ void TmuxTerminal::hang_up() { tmux({"kill-server"}, false); }
 
 bool TmuxTerminal::bell_rang() { return pane_format("#{window_bell_flag}") == "1"; }
 
+// tmux clears a window's bell when the window is selected anew: step to a
+// window of a moment and back.
+void TmuxTerminal::clear_bell() {
+    const std::string program = session + ":0";
+    const std::string other = session + ":1";
+    tmux({"new-window", "-d", "-t", other, "sleep 30"});
+    tmux({"select-window", "-t", other});
+    tmux({"select-window", "-t", program});
+    tmux({"kill-window", "-t", other});
+}
+
 void TmuxTerminal::resize(int columns, int rows) {
     tmux({"resize-window", "-t", session, "-x", std::to_string(columns), "-y", std::to_string(rows)});
     columns_ = columns;

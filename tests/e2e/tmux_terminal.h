@@ -160,6 +160,7 @@ public:
     void hang_up();
 
     bool bell_rang();                    // has the program rung the terminal's bell?
+    void clear_bell();                   // from now on bell_rang() tells of new bells only
     void resize(int columns, int rows);  // the pane's new size
     const std::string& work_dir() const { return work_dir_; }
 

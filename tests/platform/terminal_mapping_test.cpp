@@ -51,17 +51,46 @@ TEST(TerminalKeys, ExtendedKeysBecomeZeroAndTheirScanCode) {
     }
 }
 
-TEST(TerminalKeys, PlainKeysAndKeysWithoutMeaning) {
+// Keys the forms do not act on still arrive, so that they are refused with
+// the bell: the PC keyboard's own code where it has one, else one code that
+// stands for all the others.
+TEST(TerminalKeys, KeysWithoutAUseArriveAsExtendedKeys) {
+    struct Case {
+        bool function;
+        int code;
+        int scan;
+    };
+    const Case cases[] = {
+        {true, KEY_BTAB, 15},
+        {true, KEY_F(11), 133},
+        {true, KEY_F(12), 134},
+        {true, KEY_F(13), term_keys::no_meaning_scan},
+        {true, KEY_SLEFT, term_keys::no_meaning_scan},
+        {false, 0, 3},                                // Ctrl-@
+        {false, 0x20AC, term_keys::no_meaning_scan},  // the euro sign: not in code page 437
+    };
+    for (const Case& c : cases) {
+        const term_keys::DosKey k = c.function ? term_keys::from_function_key(c.code)
+                                               : term_keys::from_character(static_cast<char32_t>(c.code));
+        ASSERT_EQ(k.count, 2) << c.code;
+        EXPECT_EQ(k.bytes[0], 0) << c.code;
+        EXPECT_EQ(k.bytes[1], c.scan) << c.code;
+    }
+    for (const int taken : {kbd::F1, kbd::F10, kbd::HOME, kbd::UP, kbd::PGUP, kbd::LEFT, kbd::RIGHT, kbd::END,
+                            kbd::DOWN, kbd::PGDN, kbd::INS, kbd::DEL})
+        EXPECT_NE(term_keys::no_meaning_scan, taken);
+}
+
+TEST(TerminalKeys, PlainKeysAndEventsThatAreNoKeys) {
     struct Case {
         bool function;
         int code;
         int expected;  // -1: dropped
     };
     const Case cases[] = {
-        {true, KEY_ENTER, 13}, {true, KEY_BACKSPACE, 8}, {false, '\r', 13}, {false, '\n', 13},
-        {false, 127, 8},       {false, '\b', 8},         {false, 27, 27},   {false, 'q', 'q'},
-        {false, 0xE9, 130},    {false, 0x20AC, -1},      {false, 0, -1},    {true, KEY_RESIZE, -1},
-        {true, KEY_F(11), -1}, {true, KEY_MOUSE, -1},
+        {true, KEY_ENTER, 13}, {true, KEY_BACKSPACE, 8}, {false, '\r', 13},     {false, '\n', 13},
+        {false, 127, 8},       {false, '\b', 8},         {false, 27, 27},       {false, 'q', 'q'},
+        {false, 0xE9, 130},    {true, KEY_RESIZE, -1},   {true, KEY_MOUSE, -1},
     };
     for (const Case& c : cases) {
         const term_keys::DosKey k = c.function ? term_keys::from_function_key(c.code)
