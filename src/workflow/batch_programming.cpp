@@ -232,10 +232,15 @@ void show_pager_start(const pgm_info* pinfo, int pager) {
 class ProgramProgress : public StepObserver {
 public:
     void step_started(Step step, int) override {
-        if (const Row* row = row_of(step)) print_at(35, row->y, row->label);
+        if (const Row* row = row_of(step); row && row->label) print_at(35, row->y, row->label);
     }
     void step_result(Step step, int rc, int) override {
-        if (const Row* row = row_of(step)) print_at(50, row->y, rc < 0 ? row->failed : "  Passed");
+        const Row* row = row_of(step);
+        if (row == nullptr) return;
+        if (rc < 0)
+            print_at(50, row->y, row->failed);
+        else if (row->label)
+            print_at(50, row->y, "  Passed");
     }
 
 private:
@@ -252,6 +257,9 @@ private:
             {Step::write_messages, 10, "Preformed Msgs.", "  FAILED"},
             {Step::set_time, 11, "System Time    ", "  FAILED"},
             {Step::set_date, 12, "System Date    ", "  FAILED"},
+            // The clock record carries the time and the date: a refusal
+            // shows in the last row's verdict.
+            {Step::write_clock, 12, nullptr, "  FAILED"},
         };
         for (const Row& row : rows)
             if (row.step == step) return &row;

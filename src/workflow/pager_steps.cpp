@@ -38,6 +38,18 @@ bool is_clear_password(const char* typed) {
     return true;
 }
 
+// A string copy of the answer into a password buffer that never held the
+// clear code: behind a short entry stand the never-programmed bytes 0xFF,
+// so an empty answer goes out as 0x00 0xFF 0xFF 0xFF and only the clear
+// code itself sends four zero bytes.
+void put_password(const char* typed) {
+    pas1 = {'\xFF', '\xFF', '\xFF', '\xFF', '\0'};
+    for (std::size_t i = 0; i < 4; ++i) {
+        pas1[i] = typed[i];
+        if (typed[i] == '\0') break;
+    }
+}
+
 void forget_new_password() {
     if (dialogue_family().zero_whole_password)
         pagerpsw.fill(0);
@@ -137,7 +149,7 @@ int enter_command_mode(StepObserver& observer) { return run_step(observer, Step:
 
 int answer_password(const char* typed, PasswordUse use, StepObserver& observer) {
     observer.step_started(Step::password, 0);
-    std::memcpy(pas1.data(), typed, pas1.size());
+    put_password(typed);
     if (use == PasswordUse::current && is_clear_password(typed))
         pas1.fill(0);  // four zero bytes clear the lock
     paswrd();

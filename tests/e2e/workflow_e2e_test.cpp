@@ -421,6 +421,67 @@ TEST_F(WorkflowE2E, WriteFaultShowsTheFailingStepAndTheBatchGoesOn) {
     close_dialogue();
 }
 
+TEST_F(WorkflowE2E, AnEmptyPasswordNeverUnlocksALockedPager) {
+    for (const Editor* editor : {&wide, &alpha}) {
+        SCOPED_TRACE(editor->family);
+        term.reset();
+        pager.reset();
+        start(*editor, {"--password", "AB12"});
+
+        open_dialogue(e2e::Key::F4);
+        batch_setup("1", "", "");  // an empty group password
+        program_pager(1);
+        ASSERT_TRUE(term->wait_for_text("Pager Contains a different Group Password")) << term->dump();
+        term->press(e2e::Key::Esc);
+        ASSERT_TRUE(term->wait_for_text("Pager Programming Aborted By User")) << term->dump();
+        close_dialogue();
+
+        open_dialogue(e2e::Key::F3);
+        ASSERT_TRUE(term->wait_for_text("ENTER CURRENT PAGER PASSWORD:")) << term->dump();
+        term->press(e2e::Key::Enter);  // an empty current password
+        ASSERT_TRUE(term->wait_for_text("INVALID PASSWORD ENTERED")) << term->dump();
+        term->press(e2e::Key::Enter);
+        wait_for_closing_line();
+        close_dialogue();
+
+        const json state = pager->state_when([](const json& j) {
+            return j.contains("pager") && j.at("pager").value("wrong_password_attempts", 0) == 2;
+        });
+        EXPECT_EQ(state["pager"]["wrong_password_attempts"], 2) << state.dump(2);
+        EXPECT_EQ(bytes(state["pager"]["password"]), text_bytes("AB12")) << "the lock stays";
+    }
+}
+
+TEST_F(WorkflowE2E, ARefusedClockRecordLeavesThePagerUnprogrammed) {
+    for (const Editor* editor : {&wide, &alpha}) {
+        SCOPED_TRACE(editor->family);
+        term.reset();
+        pager.reset();
+        start(*editor, {"--refuse-clock"});
+        term->type("0000016");  // an edit: address 1 takes a new cap code
+        ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) {
+            return s.line(5).find("0000016") != std::string::npos;
+        })) << term->dump();
+
+        open_dialogue(e2e::Key::F4);
+        batch_setup("1", "", "");
+        program_pager(1);
+        wait_for_closing_line();
+        for (int row = 8; row <= 11; ++row)
+            EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
+        EXPECT_EQ(window_text(50, 12, 8), "  FAILED") << term->dump();
+        close_dialogue();
+
+        // The edit still counts as unsaved: F3 warns of it.
+        term->press(e2e::Key::F3);
+        ASSERT_TRUE(term->wait_for_text("Continue reading the values from the pager?")) << term->dump();
+        term->type("n");
+        ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) {
+            return !s.contains("Continue reading the values");
+        })) << term->dump();
+    }
+}
+
 TEST_F(WorkflowE2E, AlphaeditProgramsItsPager) {
     start(alpha);
     program_one_pager();

@@ -211,6 +211,32 @@ TEST(PagerEngine, InjectedFaults) {
     EXPECT_EQ(q.send("F"), "");
 }
 
+TEST(PagerEngine, WriteFaultsAndTheReadBackAfterAProgramming) {
+    sim::Faults f;
+    f.refuse_clock = true;
+    f.store_wrong_at = 0x45;
+    Pager p(sim::Family::wide, 97, f);
+    p.enter();
+    EXPECT_EQ(p.send("G" + record(0x40, std::vector<int>(16, 'A')) + end_record), "\x06\x06")
+        << "a wrongly stored byte is still acknowledged";
+    EXPECT_EQ(p.engine.memory.messages[0][5], 'A' ^ 0x01);
+    EXPECT_EQ(p.engine.memory.messages[0][4], 'A');
+    EXPECT_EQ(p.send("E" + record(0xF000, {1, 2, 3}) + end_record), "\x06" + NAK);
+    EXPECT_FALSE(p.engine.take_completed());
+    EXPECT_EQ(p.engine.memory.clock[0], 0xFF) << "the refused clock record is not stored";
+
+    Pager q;
+    q.enter();
+    q.send("H");
+    EXPECT_FALSE(q.engine.take_read_back()) << "a read before any programming is no read-back";
+    q.send("E" + record(0xF000, {1, 2, 3}) + end_record);
+    q.send("F");
+    EXPECT_FALSE(q.engine.take_read_back());
+    q.send("H");
+    EXPECT_TRUE(q.engine.take_read_back());
+    EXPECT_FALSE(q.engine.take_read_back());
+}
+
 class StateFile : public ::testing::Test {
 protected:
     // One file per test and process: CTest runs the tests side by side.

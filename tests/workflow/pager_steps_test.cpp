@@ -1,8 +1,12 @@
 #include "dialogue_fixture.h"
 
 #include "image/addresses.h"
+#include "image/family.h"
+#include "link/serial_line.h"
 #include "workflow/pager_steps.h"
+#include "workflow/read_write_dialogue.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -119,6 +123,49 @@ TEST_F(PagerSteps, BatchShowsARefusedPagerAndGoesOnOrStopsAsTheUserChooses) {
         EXPECT_EQ(count("sysfwt"), 0);
         EXPECT_EQ(keys.pending(), 0u);
     }
+}
+
+TEST_F(PagerSteps, AnEmptyPasswordNeverGoesOutAsTheClearCode) {
+    using Bytes = std::array<std::uint8_t, 4>;
+    const char* clear = this_family().clear_password;
+    const Bytes empty_answer{0x00, 0xFF, 0xFF, 0xFF};
+    struct Case {
+        const char* typed;
+        PasswordUse use;
+        Bytes sent;
+    };
+    std::vector<Case> cases = {
+        {"", PasswordUse::current, empty_answer},
+        {"", PasswordUse::group, empty_answer},
+        {"ab1 ", PasswordUse::current, {'A', 'B', '1', ' '}},
+    };
+    if (clear != nullptr) {
+        // The clear code zeroes the buffer; an empty answer after it must not
+        // send those zeros again.
+        cases.push_back({clear, PasswordUse::current, {0, 0, 0, 0}});
+        cases.push_back({"", PasswordUse::current, empty_answer});
+        cases.push_back({clear, PasswordUse::group, {}});  // a group password is sent as typed
+        cases.push_back({"", PasswordUse::group, empty_answer});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fake_link::reset();
+        Bytes expected = c.sent;
+        if (c.use == PasswordUse::group && c.typed == clear)
+            for (int i = 0; i < 4; ++i) expected[i] = static_cast<std::uint8_t>(std::toupper(clear[i]));
+        EXPECT_EQ(answer_password(c.typed, c.use, observer), ACK);
+        EXPECT_EQ(line().sent_passwords.at(0), expected);
+    }
+}
+
+TEST_F(PagerSteps, ARefusedClockRecordFailsThePagerInTheWindow) {
+    line().results["datwt"] = -2;
+    batch_setup("1", "", "");
+    keys.key(' ').key(' ');
+    EXPECT_EQ(pager_rdwrt(1), 0) << "the pager is not programmed";
+    for (int row = 8; row <= 11; ++row) EXPECT_EQ(window_text(50, row, 8), "  Passed") << row;
+    EXPECT_EQ(window_text(35, 12, 15), "System Date    ");
+    EXPECT_EQ(window_text(50, 12, 8), "  FAILED");
 }
 
 }  // namespace

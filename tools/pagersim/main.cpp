@@ -44,6 +44,8 @@ const char usage[] = "Usage: pagersim [options]\n"
                      "  --batch               after each completed programming a new pager takes the\n"
                      "                        place of the last (the finished ones are kept in the\n"
                      "                        state file under \"programmed\")\n"
+                     "  --verified-batch      with --batch: a new pager takes the place of the last only\n"
+                     "                        once the programmer has read it back after programming it\n"
                      "  --line-speed          pace the line at 1200 baud 7E1 (8.3 ms per character)\n"
                      "  --link-mask N         record data mask (default the build setting "
                      "%s"
@@ -60,6 +62,8 @@ const char usage[] = "Usage: pagersim [options]\n"
                      "  --extra-record        include the record at 0x00F0 in the answer to \"H\"\n"
                      "  --silent-after N      answer nothing after N received bytes\n"
                      "  --drop-after N        close the line after N received bytes, then offer a new one\n"
+                     "  --refuse-clock        answer the clock record's transfer with NAK\n"
+                     "  --store-wrong ADDR    acknowledge every write but store the byte at ADDR wrong\n"
                      "\n"
                      "Numbers may be given in decimal or as 0x.. hex. The pager's memory, password,\n"
                      "what it received and every fault it saw are in the state file. SIGINT or\n"
@@ -78,7 +82,8 @@ struct Options {
     sim::Family family = sim::Family::wide;
     int model = -1;
     std::string link, state = "pagersim-state.json", seed, password;
-    bool fresh = false, batch = false, line_speed = false, quiet = false, has_password = false;
+    bool fresh = false, batch = false, verified_batch = false, line_speed = false, quiet = false,
+         has_password = false;
     int mask = (PAGER_LINK_MASK)&0xFF;
     long drop_after = -1;
     sim::Faults faults;
@@ -135,6 +140,12 @@ bool parse(int argc, char** argv, Options& o, bool& help) {
             ok = value(v) && std::strlen(v) == 4, o.password = ok ? v : "", o.has_password = true;
         else if (a == "--batch")
             o.batch = true;
+        else if (a == "--verified-batch")
+            o.verified_batch = true;
+        else if (a == "--refuse-clock")
+            o.faults.refuse_clock = true;
+        else if (a == "--store-wrong")
+            ok = number(n, 0, 0xFFFF), o.faults.store_wrong_at = static_cast<int>(n);
         else if (a == "--line-speed")
             o.line_speed = true;
         else if (a == "--link-mask")
@@ -297,7 +308,9 @@ private:
     }
 
     void after_exchange() {
-        if (engine_.take_completed() && o_.batch) {
+        const bool completed = engine_.take_completed();
+        const bool read_back = engine_.take_read_back();
+        if (o_.batch && (o_.verified_batch ? read_back : completed)) {
             state_.programmed.push_back(engine_.memory);
             engine_.memory = sim::factory_memory();
             if (o_.has_password) engine_.memory.password = o_.password;

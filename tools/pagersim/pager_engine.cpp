@@ -2,6 +2,7 @@
 
 #include "image/pager_image.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -57,6 +58,12 @@ bool PagerEngine::take_completed() {
     const bool c = completed_;
     completed_ = false;
     return c;
+}
+
+bool PagerEngine::take_read_back() {
+    const bool r = read_back_;
+    read_back_ = false;
+    return r;
 }
 
 bool PagerEngine::take_changed() {
@@ -192,6 +199,7 @@ std::string PagerEngine::on_command(std::uint8_t b) {
         const std::string a = acknowledge('H');
         if (a[0] != ACK) return a;
         note("command H: message memory read");
+        if (awaiting_read_back_) read_back_ = true, awaiting_read_back_ = false;
         return a + answer_messages();
     }
     default: fault("unknown command " + printable(b)); return one(NAK);
@@ -331,10 +339,21 @@ std::string PagerEngine::finish_transfer() {
         pending_.clear();
         return one(NAK);
     }
+    const bool clock_transfer =
+        std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) { return p.address >= 0xF000; });
+    if (clock_transfer && faults_.refuse_clock) {
+        note(what + ", refused (fault injected)");
+        pending_.clear();
+        return one(NAK);
+    }
     bool clock_written = false;
-    for (const Pending& p : pending_) {
+    for (Pending& p : pending_) {
         for (std::size_t i = 0; i < p.data.size(); ++i) {
             const int a = p.address + static_cast<int>(i);
+            if (a == faults_.store_wrong_at) {
+                note("byte at " + hex2(a >> 8) + hex2(a) + " stored wrong (fault injected)");
+                p.data[i] ^= 0x01;
+            }
             if (a >= 0xF000)
                 memory.clock[a - 0xF000] = p.data[i], clock_written = true;
             else if (a >= 0x40)
@@ -345,7 +364,7 @@ std::string PagerEngine::finish_transfer() {
     }
     pending_.clear();
     note(what + ", written");
-    if (clock_written) completed_ = true;
+    if (clock_written) completed_ = true, awaiting_read_back_ = true;
     return one(ACK);
 }
 

@@ -35,6 +35,8 @@ struct Faults {
     int lower_case_at = -1;     // address of a read record sent in lower-case hex
     bool extra_record = false;  // the record at 0x00F0 in the answer to "H"
     long silent_after = -1;     // bytes received after which nothing is answered
+    bool refuse_clock = false;  // the clock record's transfer answered with NAK
+    int store_wrong_at = -1;    // memory address whose written byte is stored wrong (low bit flipped)
 };
 
 inline constexpr int NAK = 0x15;
@@ -58,6 +60,9 @@ public:
     // True once after each completed programming (the clock record, the last
     // step of a programming, was written).
     bool take_completed();
+    // True once after the message memory was read back following a
+    // completed programming (a programmer that verifies its write).
+    bool take_read_back();
     // True once after anything of the state changed that is worth saving.
     bool take_changed();
 
@@ -114,6 +119,8 @@ private:
     std::vector<Pending> pending_;
 
     bool completed_ = false;
+    bool awaiting_read_back_ = false;
+    bool read_back_ = false;
     bool changed_ = false;
 };
 
