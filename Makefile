@@ -5,18 +5,19 @@ BUILD ?= build
 ASAN  ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build asan test test-asan check fuzz-smoke demo fuzz bench clean
+.PHONY: all deps build asan test test-asan check fuzz-smoke demo fuzz bench tidy clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
+# The builds are the presets of CMakePresets.json (default, asan, fuzz).
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --preset default -B $(BUILD) $(CMAKE_FLAGS)
 
 $(ASAN)/CMakeCache.txt:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPAGER_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --preset asan -B $(ASAN) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -46,6 +47,11 @@ fuzz: deps
 
 bench: build
 	@bench/run.sh $(BUILD)
+
+# clang-tidy (.clang-tidy) over the programs' own code, from the build's
+# compile_commands.json; fails on any finding.
+tidy: build
+	run-clang-tidy-14 -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(src|apps|tools)/'
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-fuzz

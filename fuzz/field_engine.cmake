@@ -1,1 +1,1 @@
-pager_fuzzer(field_engine_fuzz wide LAYERS platform image tui forms SOURCES field_engine_fuzz.cpp)
+pager_fuzzer(field_engine_fuzz wide LAYERS forms SOURCES field_engine_fuzz.cpp)

@@ -1,1 +1,1 @@
-pager_fuzzer(read_protocol_fuzz wide LAYERS platform image link SOURCES read_protocol_fuzz.cpp)
+pager_fuzzer(read_protocol_fuzz wide LAYERS link SOURCES read_protocol_fuzz.cpp)

@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-        -DPAGER_SANITIZE=ON -DPAGER_FUZZ=ON -DPAGER_TESTS=OFF -DPAGER_WERROR=OFF >/dev/null
+  cmake --preset fuzz -B "$build" >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target fuzzers
 shopt -s nullglob

@@ -3,3 +3,4 @@ list(APPEND LAYER_SOURCES
   front.cpp
   register_command.cpp
 )
+list(APPEND LAYER_LIBRARIES CLI11::CLI11 nlohmann_json::nlohmann_json)

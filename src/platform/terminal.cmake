@@ -8,3 +8,4 @@ list(APPEND LAYER_SOURCES
   terminal_style.cpp
   terminal_type.cpp
 )
+list(APPEND LAYER_LIBRARIES ${CURSES_LIBRARIES})

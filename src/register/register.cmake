@@ -1,3 +1,4 @@
+find_package(SQLite3 REQUIRED)
 list(APPEND LAYER_SOURCES
   register.cpp
   free_range.cpp
@@ -6,3 +7,4 @@ list(APPEND LAYER_SOURCES
   register_location.cpp
   image_record.cpp
 )
+list(APPEND LAYER_LIBRARIES SQLite::SQLite3)

@@ -1,4 +1,4 @@
-set(_cli_layers platform image link tui config register forms workflow shell cli)
+set(_cli_layers cli)
 pager_test(program_options_tests wide LAYERS ${_cli_layers} SOURCES program_options_test.cpp)
 pager_test(register_command_tests wide LAYERS ${_cli_layers} SOURCES register_command_test.cpp)
 find_package(nlohmann_json 3 REQUIRED)

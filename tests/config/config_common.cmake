@@ -1,4 +1,4 @@
-pager_test(config_common_tests none LAYERS platform image tui config SOURCES
+pager_test(config_common_tests none LAYERS config SOURCES
   text_scanner_test.cpp
   system_file_test.cpp
   file_open_close_test.cpp

@@ -1,5 +1,5 @@
 foreach(family wide alpha)
-  pager_test(config_${family}_tests ${family} LAYERS platform image tui config forms SOURCES
+  pager_test(config_${family}_tests ${family} LAYERS forms SOURCES
     config_file_test.cpp
     config_dialogue_test.cpp
     config_save_test.cpp

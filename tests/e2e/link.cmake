@@ -2,7 +2,7 @@
 find_package(nlohmann_json 3 QUIET)
 if(TARGET pagersim AND TARGET nlohmann_json::nlohmann_json)
   foreach(family wide alpha)
-    pager_test(link_roundtrip_${family} ${family} LAYERS platform image link SOURCES
+    pager_test(link_roundtrip_${family} ${family} LAYERS link SOURCES
       link_roundtrip_test.cpp
     )
     target_compile_definitions(link_roundtrip_${family} PRIVATE

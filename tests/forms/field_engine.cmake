@@ -1,3 +1,3 @@
-pager_test(field_engine_tests none LAYERS platform image tui forms SOURCES
+pager_test(field_engine_tests none LAYERS forms SOURCES
   field_engine_test.cpp
 )

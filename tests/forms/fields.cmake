@@ -7,11 +7,11 @@ set(_fields_common_tests
   fields_passwords_test.cpp
   interlocks_test.cpp
 )
-pager_test(fields_wide_tests wide LAYERS platform image tui forms SOURCES
+pager_test(fields_wide_tests wide LAYERS forms SOURCES
   ${_fields_common_tests}
   fields_wide_test.cpp
 )
-pager_test(fields_alpha_tests alpha LAYERS platform image tui forms SOURCES
+pager_test(fields_alpha_tests alpha LAYERS forms SOURCES
   ${_fields_common_tests}
   fields_alpha_test.cpp
 )

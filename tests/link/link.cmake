@@ -1,6 +1,6 @@
 # The link of each family on a scripted line, and the serial device on a pty.
 foreach(family wide alpha)
-  pager_test(link_${family}_tests ${family} LAYERS platform image link SOURCES
+  pager_test(link_${family}_tests ${family} LAYERS link SOURCES
     line_test.cpp
     protocol_test.cpp
     ${family}_link_test.cpp

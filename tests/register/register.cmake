@@ -1,5 +1,5 @@
 # The register's cases run against every backend this build has.
-pager_test(register_tests none LAYERS platform image register SOURCES
+pager_test(register_tests none LAYERS register SOURCES
   backends.cpp
   free_range_test.cpp
   register_cases_test.cpp
@@ -7,7 +7,7 @@ pager_test(register_tests none LAYERS platform image register SOURCES
 )
 # The record of the image, through each family's decoders and file writer.
 foreach(family wide alpha)
-  pager_test(register_${family}_tests ${family} LAYERS platform image tui config register SOURCES
+  pager_test(register_${family}_tests ${family} LAYERS register SOURCES
     image_record_test.cpp
   )
 endforeach()

@@ -1,7 +1,7 @@
 # The whole editor headless against the virtual pager: random keys (monkey)
 # and the passwords on screen and in the protocol trace (secrets).
 if(TARGET pagersim_engine)
-  set(_headless_layers platform image link tui config forms workflow shell)
+  set(_headless_layers shell)
   foreach(_suite monkey secrets)
     foreach(_family wide alpha)
       pager_test(${_suite}_${_family}_tests ${_family} LAYERS ${_headless_layers} SOURCES ${_suite}_test.cpp)

@@ -1,4 +1,4 @@
-pager_test(tui_tests none LAYERS platform tui SOURCES
+pager_test(tui_tests none LAYERS tui SOURCES
   text_windows_test.cpp
   boxes_test.cpp
 )

@@ -1,6 +1,6 @@
 # The dialogue against a stand-in link, once per family.
 foreach(family wide alpha)
-  pager_test(workflow_dialogue_${family}_tests ${family} LAYERS platform image tui forms workflow SOURCES
+  pager_test(workflow_dialogue_${family}_tests ${family} LAYERS workflow STAND_IN link SOURCES
     fake_link.cpp
     read_write_dialogue_test.cpp
     batch_programming_test.cpp
