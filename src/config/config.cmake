@@ -1,6 +1,7 @@
 list(APPEND LAYER_SOURCES
   text_scanner.cpp
   system_file.cpp
+  site_settings.cpp
   config_file.cpp
   config_save_load.cpp
 )

@@ -52,7 +52,7 @@ void default_unread_fields(int fields_read) {
 
 }  // namespace
 
-int read_sys_fields(TextScanner& in) {
+int read_sys_fields(TextScanner& in, int* stored_flag) {
     int fields = 0;
     char word[version_length + 1];
     int value = 0;
@@ -73,6 +73,7 @@ int read_sys_fields(TextScanner& in) {
         }
         if (!in.read_int(0, value)) return;
         system_2400 = value;
+        if (stored_flag != nullptr) *stored_flag = value;
         ++fields;
     }();
     // With a settings file present the 2400-baud model may always be chosen.

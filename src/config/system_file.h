@@ -19,8 +19,9 @@ int read_sys_file(const char* array);
 // (low 8 bits), twenty colours of at most two characters, the flag. Reading
 // stops at the first field that cannot be read; the fields not read keep
 // their values. Returns the number of fields read (0..32). system_2400 is
-// then forced to 1.
-int read_sys_fields(TextScanner& in);
+// then forced to 1; `stored_flag`, when given, gets the flag as the file
+// held it (left alone when the field was not read).
+int read_sys_fields(TextScanner& in, int* stored_flag = nullptr);
 
 // The same from a memory buffer (for tests and the fuzzer).
 int read_sys_text(const void* data, std::size_t size);

@@ -48,6 +48,12 @@ struct PagerFamily {
 
 const PagerFamily& this_family();
 
+// Each family's descriptor also under a name of its own, in a library that
+// holds nothing else (pager_family_data_wide, pager_family_data_alpha), for
+// a program around the editors that shows both families.
+extern const PagerFamily wide_pager_family;
+extern const PagerFamily alpha_pager_family;
+
 // The model menu offers it, and the command line may give its id.
 constexpr bool in_model_menu(const FamilyModel& m) { return m.menu_key != 0; }
 

@@ -11,12 +11,12 @@ list(APPEND LAYER_SOURCES
   defaults.cpp
 )
 list(APPEND LAYER_WIDE
-  wide/family_wide.cpp
+  wide/this_family_wide.cpp
   wide/wide_options.cpp
   wide/wide_defaults.cpp
 )
 list(APPEND LAYER_ALPHA
-  alpha/family_alpha.cpp
+  alpha/this_family_alpha.cpp
   alpha/alpha_options.cpp
   alpha/alpha_defaults.cpp
 )

@@ -25,4 +25,8 @@ int create_beside(const std::string& target, Access access, std::string& created
 // leaves the old file or the new one whole): false when that failed.
 bool sync_to_disk(int fd);
 
+// Has the system put the folder's entries (a rename into it) on the disk;
+// "" is the current folder. Failures are not reported: the rename is done.
+void sync_folder(const std::string& folder);
+
 }  // namespace files

@@ -3,6 +3,7 @@ list(APPEND LAYER_SOURCES
   cp437.cpp
   interrupts.cpp
   overlay.cpp
+  program_lookup.cpp
   terminal.cpp
   terminal_keys.cpp
   terminal_style.cpp

@@ -66,7 +66,7 @@ ReplacementFile::~ReplacementFile() { discard(); }
 
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : fp(std::exchange(other.fp, nullptr)), temp_name(std::move(other.temp_name)),
-      target(std::move(other.target)) {
+      target(std::move(other.target)), refused(other.refused) {
     other.temp_name.clear();
 }
 
@@ -76,6 +76,7 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
         fp = std::exchange(other.fp, nullptr);
         temp_name = std::move(other.temp_name);
         target = std::move(other.target);
+        refused = other.refused;
         other.temp_name.clear();
     }
     return *this;
@@ -90,7 +91,11 @@ void ReplacementFile::discard() {
 
 ReplacementFile open_replacement(const char* fname, files::Access access) {
     if (fname == nullptr || *fname == '\0') return {};
-    if (!overwrite_allowed(fname)) return {nullptr, "", fname};
+    if (!overwrite_allowed(fname)) {
+        ReplacementFile refused{nullptr, "", fname};
+        refused.refused = true;
+        return refused;
+    }
     return create_replacement(fname, access);
 }
 
@@ -121,7 +126,10 @@ int finish_replacement(ReplacementFile& file) {
     file.fp = nullptr;
     if (closed < 0) written = false;
     if (written) written = std::rename(file.temp_name.c_str(), file.target.c_str()) == 0;
-    if (written) file.temp_name.clear();
+    if (written) {
+        file.temp_name.clear();
+        files::sync_folder(fs::path(file.target).parent_path().string());
+    }
     file.discard();  // what is left of a failed one
     return written ? 1 : -1;
 }

@@ -37,6 +37,7 @@ struct ReplacementFile {
     std::FILE* fp = nullptr;  // null: refused or could not be created
     std::string temp_name;
     std::string target;
+    bool refused = false;  // the user did not answer Y to overwriting
 };
 
 // Asks caution 8 exactly as open_file(fname, "w") does, then creates the
@@ -51,6 +52,6 @@ ReplacementFile create_replacement(const char* fname, files::Access access = fil
 
 // Writes the temporary file through to the disk, closes it (error 20 when
 // that fails) and, when everything was written and closed, renames it over
-// the target: 1. Otherwise the temporary file is removed and the target left
-// as it was: -1.
+// the target and puts the rename on the disk too: 1. Otherwise the temporary
+// file is removed and the target left as it was: -1.
 int finish_replacement(ReplacementFile& file);

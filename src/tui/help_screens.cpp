@@ -1,5 +1,7 @@
 #include "tui/help_screens.h"
 
+#include <functional>
+
 #include "platform/console.h"
 #include "tui/popup_box.h"
 #include "tui/system_settings.h"
@@ -79,9 +81,8 @@ void show_screen(int select) {
     }
 }
 
-}  // namespace
-
-int edit_help(int select) {
+// The help window over the screen, its contents, a key, the screen as before.
+int show_help_window(const std::function<void()>& contents) {
     con::TextInfo saved{};
     save_text_settings(&saved);
     SavedText under(help_left, help_top, help_right, help_bottom);
@@ -95,9 +96,21 @@ int edit_help(int select) {
     }
     pop_window(help_left, help_top, help_right, help_bottom, 0, colors[help_fg], colors[help_bg],
                colors[help_bg]);
-    show_screen(select);
+    contents();
     read_popup_key();
     under.restore();
     restore_text_settings(&saved);
     return 0;
+}
+
+}  // namespace
+
+int edit_help(int select) {
+    return show_help_window([select] { show_screen(select); });
+}
+
+int show_help_lines(std::span<const BoxLine> lines) {
+    return show_help_window([lines] {
+        for (const BoxLine& line : lines) print_at(line.x, line.y, line.text);
+    });
 }

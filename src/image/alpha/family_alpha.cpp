@@ -32,7 +32,9 @@ constexpr FamilyModel alpha_models[] = {
      .name = "Tirovan 2400 Baud KM9-50T"},
 };
 
-constexpr PagerFamily alpha{
+}  // namespace
+
+constexpr PagerFamily alpha_pager_family{
     .program_name = "alphaedit",
     .menu_program = "MORVISK.EXE",
     .models = alpha_models,
@@ -47,7 +49,3 @@ constexpr PagerFamily alpha{
     .maildrop_codes = {0b001, 0b101, 0b000, 0b010},
     .maildrop_indices = {3, 1, 4, -1, -1, 2, -1, -1},
 };
-
-}  // namespace
-
-const PagerFamily& this_family() { return alpha; }

@@ -26,7 +26,9 @@ constexpr FamilyModel wide_models[] = {
      .name = "Vantoria 2400 Baud KM9-51T"},
 };
 
-constexpr PagerFamily wide{
+}  // namespace
+
+constexpr PagerFamily wide_pager_family{
     .program_name = "wideedit",
     .menu_program = "KESTRAN.EXE",
     .models = wide_models,
@@ -40,7 +42,3 @@ constexpr PagerFamily wide{
     .maildrop_codes = {0b001, 0b101, 0b000, 0b110},
     .maildrop_indices = {3, 1, 4, -1, -1, 2, 4, -1},
 };
-
-}  // namespace
-
-const PagerFamily& this_family() { return wide; }
