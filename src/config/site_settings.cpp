@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "config/system_file.h"
 #include "config/text_scanner.h"
@@ -47,6 +49,11 @@ bool blank_or_control(unsigned char ch) { return ch <= ' ' || ch == 127; }
 SysFileWrite write_text(ReplacementFile file, const std::string& text) {
     if (file.refused) return SysFileWrite::declined;
     if (file.fp == nullptr) return SysFileWrite::failed;
+    // It holds the supervisor password: a new file is its owner's alone (a
+    // file replaced keeps the permissions it had).
+    std::error_code ec;
+    std::filesystem::permissions(
+        file.temp_name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     const bool put = std::fwrite(text.data(), 1, text.size(), file.fp) == text.size();
     if (finish_replacement(file) < 0 || !put) return SysFileWrite::failed;
     return SysFileWrite::written;

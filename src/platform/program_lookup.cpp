@@ -24,11 +24,16 @@ bool executable_file(const fs::path& path) {
 
 }  // namespace
 
-std::string own_folder() {
+std::string own_executable() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec || !self.is_absolute()) return {};
-    return self.parent_path().string();
+    return self.string();
+}
+
+std::string own_folder() {
+    const std::string self = own_executable();
+    return self.empty() ? std::string() : fs::path(self).parent_path().string();
 }
 
 std::string find_program(const std::string& name) {

@@ -7,6 +7,10 @@
 
 namespace programs {
 
+// The running program's executable, symbolic links followed; empty when it
+// cannot be told.
+std::string own_executable();
+
 // The folder of the running program's executable (symbolic links followed);
 // empty when it cannot be told.
 std::string own_folder();

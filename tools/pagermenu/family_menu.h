@@ -1,0 +1,32 @@
+// The family menu: the pager model (and with it the editor), pager mode or
+// file mode, the site settings editor, and leaving.
+#pragma once
+
+#include <string>
+
+#include "shell/family_models.h"
+
+struct MenuChoice {
+    const FamilyModels* family = nullptr;  // with `model`: the family it belongs to
+    const MenuModel* model = nullptr;      // none chosen yet
+};
+
+enum class MenuAction { program_pagers, make_files, site_settings, leave };
+
+// Both families, in menu order.
+const FamilyModels* const* menu_families();
+int menu_family_count();
+
+// The model `id` of `family` (any family when null), as the menu may offer
+// it: a 2400-baud model only while system_2400 allows it. None when there is
+// no such model.
+MenuChoice find_model(const FamilyModels* family, int id);
+// The family of that name ("wide", "alpha"), or null.
+const FamilyModels* family_by_key(const std::string& key);
+const char* family_key(const FamilyModels& family);  // "wide" or "alpha"
+
+// Shows the menu until an action is chosen; digits change `choice` on the
+// way. `notice` is a line about the working folder shown at the bottom,
+// `message` one about the last action (both may be empty). An action that
+// starts an editor is returned only with a model chosen.
+MenuAction run_family_menu(MenuChoice& choice, const std::string& notice, std::string message);

@@ -1,0 +1,130 @@
+#include "working_folder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "config/site_settings.h"
+#include "family_menu.h"
+#include "platform/program_lookup.h"
+#include "tui/file_open_close.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Single quotes for sh, with a quote inside written as '\''.
+std::string shell_quoted(const std::string& text) {
+    std::string q = "'";
+    for (const char ch : text) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return q + "'";
+}
+
+std::string file_head(const std::string& path, std::size_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(bytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(bytes));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+bool write_executable(const std::string& path, const std::string& text) {
+    ReplacementFile file = create_replacement(path.c_str());
+    if (file.fp == nullptr) return false;
+    const bool put = std::fwrite(text.data(), 1, text.size(), file.fp) == text.size();
+    if (finish_replacement(file) < 0 || !put) return false;
+    std::error_code ec;
+    fs::permissions(path,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    ec);
+    return !ec;
+}
+
+const char* settings_step(SysFileWrite result) {
+    switch (result) {
+    case SysFileWrite::written: return "made with the built-in settings (pagersetup changes them)";
+    case SysFileWrite::declined: return "kept as it is";
+    case SysFileWrite::failed: return "could not be made";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string hand_over_script(const FamilyModels& family, const std::string& menu_program,
+                             const std::string& port) {
+    std::string script = "#!/bin/sh\n";
+    script += std::string(hand_over_mark) + " " + family.program_name +
+              " runs this file when it ends, with the model id second;\n"
+              "# it starts the family menu again with that model. Written by pagermenu --init.\n";
+    script += "exec " + shell_quoted(menu_program) + " --family " + family_key(family);
+    if (!port.empty()) script += " --port " + shell_quoted(port);
+    script += " --model \"$2\"\n";
+    return script;
+}
+
+bool is_our_hand_over(const std::string& path) {
+    const std::string head = file_head(path, 256);
+    return head.rfind("#!/bin/sh\n" + std::string(hand_over_mark), 0) == 0;
+}
+
+int prepare_working_folder(const std::string& folder, const std::string& port, std::FILE* out) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        std::fprintf(out, "pagermenu: %s is not a folder that can be made\n", folder.c_str());
+        return 1;
+    }
+    const std::string menu_program = programs::own_executable();
+    if (menu_program.empty()) {
+        std::fprintf(out, "pagermenu: cannot tell where this program is\n");
+        return 1;
+    }
+    const std::string port_path = port.empty() ? port : fs::absolute(port, ec).string();
+    int status = 0;
+    const std::string settings = (fs::path(folder) / sys_file_name).string();
+    const SysFileWrite made = create_sys_file(settings.c_str(), built_in_site_settings());
+    std::fprintf(out, "%s: %s\n", settings.c_str(), settings_step(made));
+    if (made == SysFileWrite::failed) status = 1;
+    for (int i = 0; i < menu_family_count(); ++i) {
+        const FamilyModels& family = *menu_families()[i];
+        const std::string path = (fs::path(folder) / family.menu_program).string();
+        const bool there = fs::exists(fs::symlink_status(path, ec));
+        if (there && !is_our_hand_over(path)) {
+            std::fprintf(out, "%s: not made by pagermenu, left as it is (%s hands over to it)\n",
+                         path.c_str(), family.program_name);
+            status = 1;
+            continue;
+        }
+        if (!write_executable(path, hand_over_script(family, menu_program, port_path))) {
+            std::fprintf(out, "%s: could not be written\n", path.c_str());
+            status = 1;
+            continue;
+        }
+        std::fprintf(out, "%s: %s, hands %s back to pagermenu\n", path.c_str(), there ? "renewed" : "made",
+                     family.program_name);
+    }
+    return status;
+}
+
+std::string working_folder_notice() {
+    SiteSettings ignored;
+    switch (load_site_settings(sys_file_name, ignored)) {
+    case SysFileState::missing: return "No site settings file here: built-in settings; S makes one.";
+    case SysFileState::malformed: return "The site settings file is malformed: S repairs it.";
+    case SysFileState::unreadable: return "The site settings file cannot be read.";
+    case SysFileState::read: break;
+    }
+    for (int i = 0; i < menu_family_count(); ++i) {
+        const char* name = menu_families()[i]->menu_program;
+        std::error_code ec;
+        if (!fs::exists(name, ec))
+            return std::string("No ") + name +
+                   " here: the editor cannot come back. pagermenu --init . adds it.";
+        if (!is_our_hand_over(name))
+            return std::string(name) + " here is not pagermenu's: the editor hands over to it.";
+    }
+    return {};
+}

@@ -1,0 +1,35 @@
+// The twenty colour entries of the site settings by the part of the screen
+// they colour, and the sixteen PC text colours by name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "tui/system_settings.h"
+
+enum class PreviewKind {
+    window,      // a bordered window: text on background
+    shaded_box,  // a shaded pop-up: text on background, shading band
+    form,        // form text on background, with a highlighted toggle field
+    unused,      // not used by the editors
+};
+
+struct ColourRole {
+    int entry;          // index into the colour entries
+    const char* name;   // at most 20 characters
+    const char* where;  // what it colours, for the message area
+    // The preview of the role: the entries that colour its text, background and shading.
+    PreviewKind preview;
+    int text, background, shading;
+};
+
+// The roles in the order the form shows them: pairs of text and background.
+const std::array<ColourRole, color_count>& colour_roles();
+
+// "Black", "Blue", ... "White" for 0 to 15; "(other)" outside.
+const char* colour_name(int colour);
+
+// The next and the previous of the sixteen colours; a number outside 0 to 15
+// moves to 0 and 15.
+std::int16_t next_colour(std::int16_t colour);
+std::int16_t previous_colour(std::int16_t colour);
