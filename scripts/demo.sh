@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The demo: a virtual pager (pagersim) in its cradle on a pseudo-terminal, and
-# wideedit in pager mode for the 1200-baud model connected to it. Press F3 to
-# read the pager, F4 to program it, Esc to leave.
+# the family menu (pagermenu) in a working folder prepared for it, with the
+# 1200-baud wide-area model chosen. P starts wideedit in pager mode: F3 reads
+# the pager, F4 programs it, Esc then Y goes back to the menu; 0 leaves.
 #   scripts/demo.sh [build-folder]
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
-for program in wideedit pagersim; do
+for program in pagermenu pagersetup wideedit alphaedit pagersim; do
     if [[ ! -x "$build/$program" ]]; then
         echo "demo: $build/$program is missing; build first (make build)." >&2
         exit 1
@@ -46,25 +47,23 @@ if [[ ! -e "$cradle" ]]; then
     exit 1
 fi
 
-# Site settings as the family's setup utility leaves them: version 4.70, the
-# supervisor password SUPERVISOR (character codes, last character first), the
-# standard colours and the 2400-baud flag. A file already there is kept.
-if [[ ! -e "$demo_dir/zendomar.sys" ]]; then
-    printf '4.70 82 79 83 73 86 82 69 80 85 83\r\n%s 1\r\n' \
-        '07 00 07 00 07 00 00 07 08 00 07 08 00 07 07 00 07 00 07 00' >"$demo_dir/zendomar.sys"
+# The working folder: the site settings (built-in, a file already there is
+# kept: version 4.70, supervisor password SUPERVISOR) and the files through
+# which the editors hand back to the menu, with the cradle's port. An earlier
+# demo's stand-in menu file makes way for them.
+for handover in KESTRAN.EXE MORVISK.EXE; do
+    if [[ -f "$demo_dir/$handover" ]] && [[ "$(cat "$demo_dir/$handover")" == $'#!/bin/sh\nexit 0' ]]; then
+        rm -f "$demo_dir/$handover"
+    fi
+done
+if ! prepared=$("$build/pagermenu" --init "$demo_dir" --port "$cradle" 2>&1); then
+    echo "$prepared" >&2
+    echo "demo: the folder is not fully prepared; an editor may not come back to the menu." >&2
 fi
 
-# On leaving, wideedit hands over to its family menu program in the current
-# directory; the demo has none, so a stand-in just ends there.
-cat >"$demo_dir/KESTRAN.EXE" <<'MENU'
-#!/bin/sh
-exit 0
-MENU
-chmod +x "$demo_dir/KESTRAN.EXE"
-
-# Pager mode (help selector 0), model 100: the 1200-baud wide-area pager.
+# The menu with model 100 chosen: the 1200-baud wide-area pager in the cradle.
 status=0
-(cd "$demo_dir" && "$build/wideedit" --port "$cradle" 0 100) || status=$?
+(cd "$demo_dir" && "$build/pagermenu" --port "$cradle" --family wide --model 100) || status=$?
 
 stop_sim
 trap - EXIT
