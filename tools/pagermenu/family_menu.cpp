@@ -13,7 +13,7 @@
 
 namespace {
 
-const FamilyModels* const families[] = {&wide_family_models, &alpha_family_models};
+const PagerFamily* const families[] = {&wide_pager_family, &alpha_pager_family};
 constexpr const char* family_keys[] = {"wide", "alpha"};
 
 constexpr int model_row = 7, first_item_row = 9, list_x = 28, prompt_row = 20, prompt_x = 28;
@@ -22,16 +22,16 @@ constexpr int marker = 16;  // a right-pointing triangle in code page 437
 
 struct Item {
     char key;
-    const FamilyModels* family;
-    const MenuModel* model;
+    const PagerFamily* family;
+    const FamilyModel* model;
 };
 
 // The models of both families, numbered 1, 2, ... in menu order.
 int menu_items(Item* items, int capacity) {
     int n = 0;
-    for (const FamilyModels* f : families)
-        for (const MenuModel& m : f->models)
-            if (n < capacity) {
+    for (const PagerFamily* f : families)
+        for (const FamilyModel& m : f->models)
+            if (in_model_menu(m) && n < capacity) {
                 items[n] = Item{static_cast<char>('1' + n), f, &m};
                 ++n;
             }
@@ -40,9 +40,7 @@ int menu_items(Item* items, int capacity) {
 
 constexpr int max_items = 9;
 
-bool needs_2400(const FamilyModels& family, const MenuModel& model) {
-    return family.key_needing_2400 != 0 && model.key == family.key_needing_2400;
-}
+bool needs_2400(const FamilyModel& model) { return model.baud == 2400; }
 
 void put_text(int x, int y, const char* text) {
     con::gotoxy(x, y);
@@ -67,7 +65,7 @@ void draw_choice(const MenuChoice& choice, const Item* items, int count) {
     if (choice.model == nullptr)
         con::cprintf("Model:  none chosen yet (1 to %d)", count);
     else
-        con::cprintf("Model:  %s  (%s)", choice.model->row_text, choice.family->program_name);
+        con::cprintf("Model:  %s  (%s)", choice.model->name, choice.family->program_name);
     for (int i = 0; i < count; ++i) {
         con::gotoxy(list_x - 2, first_item_row + i);
         con::putch(items[i].model == choice.model ? marker : ' ');
@@ -89,7 +87,7 @@ void draw_menu(const MenuChoice& choice, const Item* items, int count) {
     put_text(35, 5, "FAMILY MENU");
     for (int i = 0; i < count; ++i) {
         con::gotoxy(list_x, first_item_row + i);
-        con::cprintf("%c - %s", items[i].key, items[i].model->row_text);
+        con::cprintf("%c - %s", items[i].key, items[i].model->name);
     }
     const int actions = first_item_row + count + 1;
     put_text(list_x, actions, "P - Program Pagers");
@@ -138,26 +136,27 @@ int read_selection() {
 
 }  // namespace
 
-const FamilyModels* const* menu_families() { return families; }
+const PagerFamily* const* menu_families() { return families; }
 int menu_family_count() { return static_cast<int>(std::size(families)); }
 
-const FamilyModels* family_by_key(const std::string& key) {
+const PagerFamily* family_by_key(const std::string& key) {
     for (int i = 0; i < menu_family_count(); ++i)
         if (key == family_keys[i]) return families[i];
     return nullptr;
 }
 
-const char* family_key(const FamilyModels& family) {
+const char* family_key(const PagerFamily& family) {
     for (int i = 0; i < menu_family_count(); ++i)
         if (families[i] == &family) return family_keys[i];
     return "";
 }
 
-MenuChoice find_model(const FamilyModels* family, int id) {
-    for (const FamilyModels* f : families) {
+MenuChoice menu_choice_of(const PagerFamily* family, int id) {
+    for (const PagerFamily* f : families) {
         if (family != nullptr && f != family) continue;
-        for (const MenuModel& m : f->models)
-            if (m.id == id && (!needs_2400(*f, m) || system_2400 != 0)) return MenuChoice{f, &m};
+        for (const FamilyModel& m : f->models)
+            if (in_model_menu(m) && m.id == id && (!needs_2400(m) || system_2400 != 0))
+                return MenuChoice{f, &m};
     }
     return {};
 }
@@ -187,7 +186,7 @@ MenuAction run_family_menu(MenuChoice& choice, const std::string& notice, std::s
             con::putch('\a');
             continue;
         }
-        if (needs_2400(*item->family, *item->model) && system_2400 == 0) {
+        if (needs_2400(*item->model) && system_2400 == 0) {
             message = "2400 BAUD SYSTEM IS NOT SELECTED!  (S makes a site settings file)";
             continue;
         }

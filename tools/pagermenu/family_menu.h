@@ -4,26 +4,26 @@
 
 #include <string>
 
-#include "shell/family_models.h"
+#include "image/family.h"
 
 struct MenuChoice {
-    const FamilyModels* family = nullptr;  // with `model`: the family it belongs to
-    const MenuModel* model = nullptr;      // none chosen yet
+    const PagerFamily* family = nullptr;  // with `model`: the family it belongs to
+    const FamilyModel* model = nullptr;   // none chosen yet
 };
 
 enum class MenuAction { program_pagers, make_files, site_settings, leave };
 
 // Both families, in menu order.
-const FamilyModels* const* menu_families();
+const PagerFamily* const* menu_families();
 int menu_family_count();
 
 // The model `id` of `family` (any family when null), as the menu may offer
 // it: a 2400-baud model only while system_2400 allows it. None when there is
 // no such model.
-MenuChoice find_model(const FamilyModels* family, int id);
+MenuChoice menu_choice_of(const PagerFamily* family, int id);
 // The family of that name ("wide", "alpha"), or null.
-const FamilyModels* family_by_key(const std::string& key);
-const char* family_key(const FamilyModels& family);  // "wide" or "alpha"
+const PagerFamily* family_by_key(const std::string& key);
+const char* family_key(const PagerFamily& family);  // "wide" or "alpha"
 
 // Shows the menu until an action is chosen; digits change `choice` on the
 // way. `notice` is a line about the working folder shown at the bottom,

@@ -141,7 +141,7 @@ int run_menu(const Options& o) {
     load_settings();
     MenuChoice choice;
     if (!o.model.empty())
-        choice = find_model(o.family.empty() ? nullptr : family_by_key(o.family), model_id(o.model));
+        choice = menu_choice_of(o.family.empty() ? nullptr : family_by_key(o.family), model_id(o.model));
     const std::string failure = term::start();
     if (!failure.empty()) {
         std::fprintf(stderr, "%s: %s\n", program_name, failure.c_str());

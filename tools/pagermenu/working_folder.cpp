@@ -53,7 +53,7 @@ const char* settings_step(SysFileWrite result) {
 
 }  // namespace
 
-std::string hand_over_script(const FamilyModels& family, const std::string& menu_program,
+std::string hand_over_script(const PagerFamily& family, const std::string& menu_program,
                              const std::string& port) {
     std::string script = "#!/bin/sh\n";
     script += std::string(hand_over_mark) + " " + family.program_name +
@@ -89,7 +89,7 @@ int prepare_working_folder(const std::string& folder, const std::string& port, s
     std::fprintf(out, "%s: %s\n", settings.c_str(), settings_step(made));
     if (made == SysFileWrite::failed) status = 1;
     for (int i = 0; i < menu_family_count(); ++i) {
-        const FamilyModels& family = *menu_families()[i];
+        const PagerFamily& family = *menu_families()[i];
         const std::string path = (fs::path(folder) / family.menu_program).string();
         const bool there = fs::exists(fs::symlink_status(path, ec));
         if (there && !is_our_hand_over(path)) {

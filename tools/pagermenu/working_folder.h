@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/family_models.h"
+#include "image/family.h"
 
 // The first line after "#!/bin/sh" of a hand-over file this program wrote.
 inline constexpr char hand_over_mark[] = "# pagermenu hand-over:";
 
 // The hand-over file of `family` starting `menu_program` (an absolute path),
 // with `port` (may be empty) for the editors.
-std::string hand_over_script(const FamilyModels& family, const std::string& menu_program,
+std::string hand_over_script(const PagerFamily& family, const std::string& menu_program,
                              const std::string& port);
 
 // True when the file at `path` is a hand-over file this program wrote.
