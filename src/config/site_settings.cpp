@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "config/system_file.h"
 #include "config/text_scanner.h"
@@ -46,17 +44,18 @@ std::string trimmed(const char* text) {
 
 bool blank_or_control(unsigned char ch) { return ch <= ' ' || ch == 127; }
 
-SysFileWrite write_text(ReplacementFile file, const std::string& text) {
+SysFileWrite write_text(ReplacementFile&& file, const std::string& text) {
     if (file.refused) return SysFileWrite::declined;
     if (file.fp == nullptr) return SysFileWrite::failed;
-    // It holds the supervisor password: a new file is its owner's alone (a
-    // file replaced keeps the permissions it had).
-    std::error_code ec;
-    std::filesystem::permissions(
-        file.temp_name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     const bool put = std::fwrite(text.data(), 1, text.size(), file.fp) == text.size();
     if (finish_replacement(file) < 0 || !put) return SysFileWrite::failed;
     return SysFileWrite::written;
+}
+
+// It holds the supervisor password: a new file is its owner's alone; a file
+// replaced keeps the permissions the site gave it.
+files::Access access_for(const char* file_name) {
+    return files::name_exists(file_name) ? files::Access::usual : files::Access::owner_only;
 }
 
 }  // namespace
@@ -141,11 +140,11 @@ void apply_site_settings(const SiteSettings& s) {
 
 SysFileWrite write_sys_file(const char* file_name, const SiteSettings& s) {
     if (!site_settings_problem(s).empty()) return SysFileWrite::failed;
-    return write_text(open_replacement(file_name), sys_file_text(s));
+    return write_text(open_replacement(file_name, access_for(file_name)), sys_file_text(s));
 }
 
 SysFileWrite create_sys_file(const char* file_name, const SiteSettings& s) {
     if (!site_settings_problem(s).empty()) return SysFileWrite::failed;
     if (files::name_exists(file_name)) return SysFileWrite::declined;
-    return write_text(create_replacement(file_name), sys_file_text(s));
+    return write_text(create_replacement(file_name, files::Access::owner_only), sys_file_text(s));
 }

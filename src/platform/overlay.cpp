@@ -73,7 +73,8 @@ int run_and_wait(const std::string& path, const std::vector<std::string>& args) 
     std::vector<char*> argv = argument_vector(path, args);
     term::stop();
     // As system() does: the keyboard's signals go to the child only.
-    struct sigaction old_int {}, old_quit {};
+    struct sigaction old_int {
+    }, old_quit{};
     set_action(SIGINT, SIG_IGN, &old_int);
     set_action(SIGQUIT, SIG_IGN, &old_quit);
     const pid_t child = ::fork();
