@@ -56,7 +56,7 @@ void draw_value(int x, int y, int fwidth, const char* array, int password) {
     if (password != 0)
         put_repeated('*', fwidth);
     else
-        con::cprintf("%-*.*s", fwidth, fwidth, array);
+        con::put_cells(array, fwidth);
 }
 
 int reverse_of(int attr) { return ((attr & 0x07) << 4) + ((attr & 0xF0) >> 4); }

@@ -46,7 +46,7 @@ void show_label(int x, int y, LabelTable table, int value) {
 
 void show_text(int x, int y, const char* text, int width) {
     con::gotoxy(x, y);
-    con::cprintf("%-*.*s", width, width, text);
+    con::put_cells(text, width);
 }
 
 page_field toggle_field(int x, int y, LabelTable labels, int options, toggle_read_fn read,

@@ -1,5 +1,7 @@
 #include "forms/screen_layout.h"
 
+#include <cstring>
+
 #include <span>
 
 #include "image/family.h"
@@ -150,7 +152,7 @@ void screen_boarder() {
     }
     print_at(23, 2, model);
     print_at(65, 2, "Version: ");
-    con::cputs(version);
+    con::put_cells(version, static_cast<int>(strnlen(version, sizeof version - 1)));
 }
 
 void screen(int pg_num) {

@@ -76,6 +76,15 @@ void ring_bell() {
     if (c.bell) c.bell();
 }
 
+void put_glyph(unsigned char ch) {
+    Console& c = state();
+    set_cell(c.win.left + c.x - 1, c.win.top + c.y - 1, Cell{ch, c.attribute});
+    if (++c.x > c.win.width()) {
+        c.x = 1;
+        line_feed();
+    }
+}
+
 void put_one(unsigned char ch) {
     Console& c = state();
     switch (ch) {
@@ -85,12 +94,7 @@ void put_one(unsigned char ch) {
     case '\b':
         if (c.x > 1) --c.x;
         return;
-    default: break;
-    }
-    set_cell(c.win.left + c.x - 1, c.win.top + c.y - 1, Cell{ch, c.attribute});
-    if (++c.x > c.win.width()) {
-        c.x = 1;
-        line_feed();
+    default: put_glyph(ch); return;
     }
 }
 
@@ -133,6 +137,13 @@ void putch(int ch) { put_one(static_cast<unsigned char>(ch)); }
 void cputs(const char* s) {
     if (s == nullptr) return;
     for (; *s != '\0'; ++s) put_one(static_cast<unsigned char>(*s));
+}
+
+void put_cells(const char* text, int width) {
+    int i = 0;
+    for (; text != nullptr && i < width && text[i] != '\0'; ++i)
+        put_glyph(static_cast<unsigned char>(text[i]));
+    for (; i < width; ++i) put_glyph(' ');
 }
 
 int cprintf(const char* format, ...) {

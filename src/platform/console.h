@@ -47,6 +47,10 @@ int wherey();
 // window at its bottom. CR, LF, backspace and bell (7) act as on the DOS console.
 void putch(int c);
 void cputs(const char* s);
+// A value in cells of its own: exactly `width` cells at the cursor, the
+// bytes of `text` (up to its terminator) as their code-page-437 glyphs,
+// control codes too (they never move the cursor or ring), then blanks.
+void put_cells(const char* text, int width);
 int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // --- colours ---

@@ -1,5 +1,7 @@
 #include "shell/model_menu.h"
 
+#include <cstring>
+
 #include "forms/field_engine.h"
 #include "image/family.h"
 #include "image/model.h"
@@ -18,8 +20,8 @@ void draw_menu() {
     horz_line(2, 79, 3);
     cap_mid_line(2, 79, 3);
     print_at(27, 2, "   ZUV PAGER CODE PROGRAMMER");
-    con::gotoxy(65, 2);
-    con::cprintf("%s%s", "Version: ", version);
+    print_at(65, 2, "Version: ");
+    con::put_cells(version, static_cast<int>(strnlen(version, sizeof version - 1)));
     print_at(35, 5, "MODEL SELECTION MENU");
     print_at(28, 8, "0 - Exit to Dos");
     int row = 9;

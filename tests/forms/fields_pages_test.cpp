@@ -1,10 +1,13 @@
 // Pages 2 to 12 and the behaviour every page shares, in either program.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "fields_fixture.h"
+#include "forms/screen_layout.h"
 #include "image/options.h"
 #include "image/texts.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -107,6 +110,32 @@ TEST_F(Pages, PresetMessageTextGoesToItsEditStringAndWireImage) {
     EXPECT_EQ(run(8), kbd::PGUP);
     EXPECT_STREQ(tei013.data(), "0123456789abcde<");
     EXPECT_TRUE(edited_at(reads() - 1, 58, 3));
+}
+
+// Control bytes in a message (a hand-edited file, a pager read) show as
+// their code-page-437 glyphs in the field's own cells: they move no cursor,
+// ring no bell and leave every label alone; the bytes stay as they were.
+TEST_F(Pages, ControlBytesInAMessageStayInTheirOwnCells) {
+    const char* const texts[] = {"\b\b\b\bXY\r\n\a\t\x1B\x7F\x01.\b\b", "\r\rAB", "\n\n\nCD", "\x08"};
+    EditText* const edits[] = {&tei01, &tei03, &tei05, &tei07};
+    for (int i = 0; i < 4; ++i) std::snprintf(edits[i]->data(), edits[i]->size(), "%-16s", texts[i]);
+    const EditText before = tei03;
+    screen(7);
+    const std::string labels = form_text(45, 3, 11) + form_text(2, 3, 11) + form_text(2, 6, 11);
+    keys.ext(kbd::PGUP);
+    EXPECT_EQ(run(7), kbd::PGUP);
+    EXPECT_EQ(labels, "MESSAGE 02:MESSAGE 01:MESSAGE 03:");
+    EXPECT_EQ(form_text(45, 3, 11) + form_text(2, 3, 11) + form_text(2, 6, 11), labels);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(form_cell(15 + i, 3).ch, static_cast<unsigned char>(tei01[static_cast<std::size_t>(i)]))
+            << i;
+        EXPECT_EQ(form_cell(58 + i, 3).ch, static_cast<unsigned char>(tei03[static_cast<std::size_t>(i)]))
+            << i;
+    }
+    EXPECT_EQ(form_text(15, 6, 6), "\n\n\nCD ");
+    EXPECT_EQ(con::bell_count(), 0u);
+    EXPECT_EQ(tei03, before);
+    EXPECT_EQ(std::memcmp(func01.data(), tei01.data(), 16), 0);  // sent as they are
 }
 
 TEST_F(Pages, MessageOptionsStoreThroughTheirEncoders) {

@@ -44,6 +44,33 @@ TEST_F(ConsoleTest, ControlCharactersActAsOnDos) {
     EXPECT_EQ(con::cell(3, 4).ch, ' ');
 }
 
+// A value's cells: its bytes as glyphs, control codes included, padded to
+// the width and cut at it; the cursor ends right after the cells.
+TEST_F(ConsoleTest, ValueCellsHoldEveryByteAsItsGlyph) {
+    struct Case {
+        const char* text;
+        int width;
+        std::string cells;
+    } cases[] = {
+        {"ab\bc\rX\nY\a", 10, std::string("ab\bc\rX\nY\a ")},
+        {"\x1B\x7F\x01", 5, std::string("\x1B\x7F\x01  ")},
+        {"longer than the field", 4, "long"},
+        {"", 3, "   "},
+        {nullptr, 2, "  "},
+    };
+    for (const Case& c : cases) {
+        con::reset();
+        con::gotoxy(5, 3);
+        con::put_cells(c.text, c.width);
+        EXPECT_EQ(row_text(3, 5, 4 + c.width), c.cells) << c.width;
+        EXPECT_EQ(row_text(3, 1, 4), "    ");
+        EXPECT_EQ(row_text(4, 1, 20), std::string(20, ' '));
+        EXPECT_EQ(con::wherex(), 5 + c.width);
+        EXPECT_EQ(con::wherey(), 3);
+        EXPECT_EQ(con::bell_count(), 0u);
+    }
+}
+
 TEST_F(ConsoleTest, FormattedOutputFollowsC) {
     // "%0.7ld" is "%.7ld": C ignores the 0 flag when a precision is given.
     con::cprintf("%7.7lu|%.7ld|%s%s", 42UL, 42L, "V", "1.0");
