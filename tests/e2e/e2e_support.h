@@ -79,6 +79,7 @@ public:
         return std::filesystem::exists(cradle_, ec);
     }
     bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+    pid_t pid() const { return pid_; }
     const std::string& cradle() const { return cradle_; }
 
     // Ends it with SIGTERM; its exit status (-1 when it did not end normally).

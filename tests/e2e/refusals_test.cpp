@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "e2e_support.h"
@@ -25,13 +27,13 @@ using e2e::read_file;
 
 class RefusalsE2E : public ::testing::Test {
 protected:
-    // wideedit with `args`, run by a shell that first does `shell_setup`
+    // wideedit with `args`, started by a shell that first does `shell_setup`
     // (a limit, say) and sends the editor's standard error to editor-stderr,
-    // up to page 1.
+    // up to page 1. The editor is the terminal's program (term_->pid()).
     void start(const std::string& shell_setup, const std::vector<std::string>& args) {
         ASSERT_FALSE(dir_.path().empty());
         e2e::Launch launch;
-        launch.argv = {"/bin/sh", "-c", shell_setup + "\n\"$0\" \"$@\" 2> editor-stderr", WIDEEDIT_PATH};
+        launch.argv = {"/bin/sh", "-c", shell_setup + "\nexec \"$0\" \"$@\" 2> editor-stderr", WIDEEDIT_PATH};
         launch.argv.insert(launch.argv.end(), args.begin(), args.end());
         launch.working_dir = dir_.path();
         term_ = std::make_unique<e2e::TmuxTerminal>(launch);
@@ -106,6 +108,39 @@ TEST_F(RefusalsE2E, PortHeldByAnotherProgramGivesError11AndTheReason) {
     EXPECT_NE(read_file(path("line.trace")).find(reason), std::string::npos);
     EXPECT_EQ(pager.state().at("received").size(), 0u) << "the pager was reached";
     ::close(holder);
+}
+
+// The soft limit of core files of a running process, as /proc shows it.
+std::string core_limit_of(int pid) {
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    std::string line;
+    while (std::getline(limits, line)) {
+        if (line.rfind("Max core file size", 0) != 0) continue;
+        std::istringstream words(line.substr(std::string("Max core file size").size()));
+        std::string soft;
+        words >> soft;
+        return soft;
+    }
+    return "not found";
+}
+
+// A crash must not write the passwords the editor holds (the supervisor
+// password, typed pager passwords) or the virtual pager's into a core file:
+// both switch core files off, however they were started.
+TEST_F(RefusalsE2E, NeitherTheEditorNorTheVirtualPagerWritesACoreFile) {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &before), 0);
+    if (before.rlim_max == 0) GTEST_SKIP() << "core files are off for good here";
+    rlimit allowed = before;
+    allowed.rlim_cur = before.rlim_max;  // what the programs inherit
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &allowed), 0);
+    e2e::VirtualPager pager(PAGERSIM_PATH, dir_.path());
+    start("", {"--port", pager.cradle(), "0", "97"});
+    ::setrlimit(RLIMIT_CORE, &before);
+    ASSERT_TRUE(pager.ready());
+    EXPECT_EQ(core_limit_of(term_->pid()), "0");
+    EXPECT_EQ(core_limit_of(pager.pid()), "0");
+    EXPECT_NE(core_limit_of(::getpid()), "not found");
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 #include "pager_engine.h"
 #include "state_file.h"
 
+#include "../support/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -293,6 +298,87 @@ TEST_F(StateFile, SeedNeedsOnlyWhatItChanges) {
     ASSERT_TRUE(sim::load_state(path, state, error)) << error;
     EXPECT_EQ(state.memory.password, "AB12");
     EXPECT_EQ(state.memory.system, sim::factory_memory().system);
+}
+
+// The state is saved through a new file of a name of its own: whatever is
+// planted at a name it could be guessed by (a link to another file, a stale
+// readable file) is neither followed nor used, and the state is readable by
+// its owner only however the old file was.
+TEST(StateFileSave, NeverFollowsAPlantedLinkAndStaysItsOwners) {
+    for (const bool plant_link : {true, false}) {
+        SCOPED_TRACE(plant_link ? "a link planted at the old temporary name" : "a stale readable file there");
+        test_support::ScratchDir dir("pagersim_state");
+        ASSERT_TRUE(dir.ok());
+        const std::string state = dir.path() + "/state.json", planted = state + ".new";
+        const std::string victim = dir.path() + "/victim";
+        std::ofstream(victim) << "not the pager's";
+        if (plant_link) {
+            ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+        } else {
+            std::ofstream(planted) << "stale";
+            ::chmod(planted.c_str(), 0644);
+        }
+        std::ofstream(state) << "{}";
+        ::chmod(state.c_str(), 0644);
+        sim::PagerEngine engine(sim::Family::wide, 97, mask);
+        sim::SimState saved;
+        saved.memory.password = "SECR";
+        std::string error;
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(sim::save_state(state, saved, sim::Family::wide, 97, engine, error)) << error;
+            struct stat st {};
+            ASSERT_EQ(::stat(state.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the pager's");
+        EXPECT_EQ(std::filesystem::is_symlink(planted), plant_link);
+        sim::SimState back;
+        ASSERT_TRUE(sim::load_state(state, back, error)) << error;
+        EXPECT_EQ(back.memory.password, "SECR");
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+        EXPECT_EQ(entries, 3) << "a temporary file was left";
+    }
+}
+
+// A finished pager of a batch is a whole memory (pagersim writes them so):
+// one with an area missing or of another size is refused with a message
+// that says which, so a small file cannot grow into a huge state.
+TEST_F(StateFile, FinishedPagersMustBeWholeMemories) {
+    std::string whole = R"({"system_data": [)";
+    for (int i = 0; i < 56; ++i) whole += (i == 0 ? "" : ",") + std::to_string(i);
+    whole += R"(], "clock": [1, 2, 3], "messages": [)";
+    for (int n = 0; n < 12; ++n) {
+        whole += n == 0 ? "" : ",";
+        whole += R"({"bytes": [65,65,65,65,65,65,65,65,65,65,65,65,65,65,65,65]})";
+    }
+    whole += "]}";
+    struct Case {
+        std::string programmed;
+        const char* named;  // in the message; nullptr: accepted
+    } cases[] = {
+        {"[" + whole + "," + whole + "]", nullptr},
+        {"[" + whole + ", {}]", "programmed pager 2: system_data missing"},
+        {"[{}, {}, {}]", "programmed pager 1"},
+        {R"([{"system_data": [1], "clock": [1,2,3], "messages": []}])", "system_data: 56 bytes expected"},
+        {"5", "programmed: a list of pagers expected"},
+    };
+    for (const Case& c : cases) {
+        write(R"({"pager": {}, "programmed": )" + c.programmed + "}");
+        sim::SimState state;
+        std::string error;
+        const bool loaded = sim::load_state(path, state, error);
+        EXPECT_EQ(loaded, c.named == nullptr) << c.programmed.substr(0, 40);
+        if (c.named == nullptr) {
+            EXPECT_EQ(state.programmed.size(), 2u);
+            EXPECT_EQ(state.programmed[1].system[55], 55);
+        } else {
+            EXPECT_NE(error.find(c.named), std::string::npos) << error;
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+            EXPECT_TRUE(state.programmed.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -3,4 +3,5 @@ pager_test(platform_terminal_tests none LAYERS platform SOURCES
   interrupts_test.cpp
   overlay_test.cpp
   notes_test.cpp
+  process_test.cpp
 )

@@ -3,6 +3,8 @@
 #include "pager_engine.h"
 #include "state_file.h"
 
+#include "platform/process.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -70,9 +72,20 @@ const char usage[] = "Usage: pagersim [options]\n"
                      "SIGTERM ends the program cleanly.\n";
 
 volatile std::sig_atomic_t stop_requested = 0;
+// Set once the main loop serves the line: a signal then asks it to end
+// after its last save (its saves are of the state it has made itself). Until
+// then (loading a state or seed file of any size, the first save) a signal
+// ends the program at once, leaving the state file as it was.
+volatile std::sig_atomic_t serving = 0;
 int wake_pipe[2] = {-1, -1};
 
-void on_stop(int) {
+void on_stop(int sig) {
+    if (serving == 0) {
+        sim::abandon_save();
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);  // delivered as the handler returns
+        return;
+    }
     stop_requested = 1;
     const char b = 1;
     [[maybe_unused]] const ssize_t n = ::write(wake_pipe[1], &b, 1);
@@ -202,6 +215,7 @@ public:
     }
 
     int run() {
+        serving = 1;
         while (stop_requested == 0) {
             pollfd p[2] = {{pty_.fd(), POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
             const int rc = ::poll(p, 2, silence_ms);
@@ -342,6 +356,9 @@ private:
 int main(int argc, char** argv) {
     Options o;
     bool help = false;
+    // The state holds the pager's password: no core file. A file-size limit
+    // makes a save fail (with a message) instead of killing the program.
+    process::keep_secrets_and_writes_safe();
     if (!parse(argc, argv, o, help)) return 2;
     if (help) {
         std::printf(usage, PAGER_LINK_MASK_TEXT);
@@ -354,6 +371,7 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
+    sigaction(SIGQUIT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     Simulator simulator(o);

@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
+#include <cstring>
 #include <fstream>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/files.h"
 
 namespace sim {
 namespace {
@@ -53,9 +56,15 @@ void read_bytes(const json& j, const char* what, std::array<std::uint8_t, N>& ou
     }
 }
 
-PagerMemory memory_from(const json& j) {
+// A pager's memory. A seed may leave areas out (the factory contents fill
+// them); a whole memory (a finished pager of a batch, which pagersim always
+// writes whole) must have every area, each of its size.
+PagerMemory memory_from(const json& j, bool whole = false) {
     PagerMemory m = factory_memory();
     if (!j.is_object()) throw std::runtime_error("pager: object expected");
+    if (whole)
+        for (const char* area : {"system_data", "messages", "clock"})
+            if (!j.contains(area)) throw std::runtime_error(std::string(area) + " missing");
     if (j.contains("system_data")) read_bytes(j.at("system_data"), "system_data", m.system);
     if (j.contains("clock")) read_bytes(j.at("clock"), "clock", m.clock);
     if (j.contains("messages")) {
@@ -83,7 +92,47 @@ json log_json(const std::deque<std::string>& log) {
     return json(std::vector<std::string>(log.begin(), log.end()));
 }
 
+// The temporary file of a save in progress, for abandon_save(), which a
+// signal handler calls: set only while complete.
+char temp_in_progress[4096];
+volatile std::sig_atomic_t temp_named = 0;
+
+void forget_temp() { temp_named = 0; }
+
+// Creates the temporary file and notes its name, with the ending signals
+// held off meanwhile so that no file can be left unnamed.
+int create_registered_temp(const std::string& path, std::string& temp) {
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    const int fd = files::create_beside(path, files::Access::owner_only, temp);
+    const int why = errno;
+    if (fd >= 0 && temp.size() < sizeof temp_in_progress) {
+        std::memcpy(temp_in_progress, temp.c_str(), temp.size() + 1);
+        temp_named = 1;
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = why;
+    return fd;
+}
+
+bool write_all(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
+
+void abandon_save() {
+    if (temp_named != 0) ::unlink(temp_in_progress);
+}
 
 bool load_state(const std::string& path, SimState& state, std::string& error) {
     std::ifstream in(path);
@@ -95,8 +144,17 @@ bool load_state(const std::string& path, SimState& state, std::string& error) {
         const json j = json::parse(in);
         SimState loaded;
         loaded.memory = memory_from(j.at("pager"));
-        if (j.contains("programmed"))
-            for (const json& p : j.at("programmed")) loaded.programmed.push_back(memory_from(p));
+        if (j.contains("programmed")) {
+            const json& done = j.at("programmed");
+            if (!done.is_array()) throw std::runtime_error("programmed: a list of pagers expected");
+            for (std::size_t n = 0; n < done.size(); ++n) {
+                try {
+                    loaded.programmed.push_back(memory_from(done[n], true));
+                } catch (const std::exception& e) {
+                    throw std::runtime_error("programmed pager " + std::to_string(n + 1) + ": " + e.what());
+                }
+            }
+        }
         state = std::move(loaded);
         return true;
     } catch (const std::exception& e) {
@@ -116,21 +174,24 @@ bool save_state(const std::string& path, const SimState& state, Family family, i
                     {"faults", log_json(engine.faults)},
                     {"programmed", programmed}};
     const std::string text = j.dump(2) + "\n";
-    const std::string temp = path + ".new";
-    // The file holds the pager password: readable by its owner only.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // The file holds the pager password: readable by its owner only. The
+    // new file has a name of its own, never a planted one or a link.
+    std::string temp;
+    const int fd = create_registered_temp(path, temp);
     if (fd < 0) {
-        error = "cannot write " + temp;
+        error = "cannot write beside " + path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
+    bool ok = write_all(fd, text);
+    ok = files::sync_to_disk(fd) && ok;
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path + ": " + std::strerror(errno);
         ::unlink(temp.c_str());
-        error = "cannot replace " + path;
+        forget_temp();
         return false;
     }
+    forget_temp();
     return true;
 }
 
