@@ -12,9 +12,11 @@
 #include "link/serial_line.h"
 #include "platform/overlay.h"
 #include "platform/terminal.h"
+#include "register/register_location.h"
 #include "shell/edit_session.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
+#include "workflow/register_boxes.h"
 
 namespace {
 
@@ -39,6 +41,14 @@ void overlay_menu_program(int model_id) {
     const std::string program = this_family().menu_program;
     overlay::exec_program(program, {program, program, std::to_string(model_id)});
 }
+
+// The programming register's hooks for the length of the editor's run.
+struct HooksInstalled {
+    explicit HooksInstalled(ProgrammingHooks* hooks) { set_programming_hooks(hooks); }
+    ~HooksInstalled() { set_programming_hooks(nullptr); }
+    HooksInstalled(const HooksInstalled&) = delete;
+    HooksInstalled& operator=(const HooksInstalled&) = delete;
+};
 
 struct TerminalSession {
     ~TerminalSession() {
@@ -92,6 +102,10 @@ int editor_main(const ProgramFamily& family, const ProgramOptions& options) {
     }
     term::set_interrupt_handler(term::throw_interrupted);
     TerminalSession session;
+    const reg::RegisterChoice choice = reg::choose_register(options.register_location, options.no_register);
+    EditorRegisterDecisions decisions;
+    RegisterHooks recording(choice.location, decisions);
+    const HooksInstalled installed(choice.enabled ? &recording : nullptr);
     try {
         return run_editor(family, options.positional);
     } catch (const term::Interrupted& e) {

@@ -11,16 +11,15 @@ std::uint16_t normalize_marks(std::uint16_t repeat_bits) {
     return 0;
 }
 
+std::int32_t address_step(const pgm_info* pinfo, int slot) {
+    if (pinfo->ids[slot] == 0) return 0;  // an empty slot stays empty
+    const bool marked = ((pinfo->repeat_bits >> slot) & 1) != 0;
+    if (pinfo->inc_value == 1) return marked ? 0 : 1;  // with step 1 a mark means "repeat"
+    return marked ? pinfo->inc_value : 0;
+}
+
 int increment_addrs(int /*eighth*/, pgm_info* pinfo) {
-    for (int i = 0; i < 6; ++i) {
-        if (pinfo->ids[i] == 0) continue;  // an empty slot stays empty
-        const bool marked = ((pinfo->repeat_bits >> i) & 1) != 0;
-        if (pinfo->inc_value == 1) {
-            if (!marked) pinfo->ids[i] += 1;  // with step 1 a mark means "repeat"
-        } else if (marked) {
-            pinfo->ids[i] += pinfo->inc_value;
-        }
-    }
+    for (int i = 0; i < 6; ++i) pinfo->ids[i] += address_step(pinfo, i);
     return 1;
 }
 

@@ -17,6 +17,11 @@ struct pgm_info {
 // address 2: both -> 0x3F, address 2 alone -> 0x3E, address 1 alone -> 0x01.
 std::uint16_t normalize_marks(std::uint16_t repeat_bits);
 
+// What the advance adds to address `slot` (0-based) from one pager to the
+// next: the step, or 0 for an address the batch keeps (empty, step 0, or the
+// mark says so).
+std::int32_t address_step(const pgm_info* pinfo, int slot);
+
 // Advances the ids of pinfo by one pager. `eighth` (a pager counter) has no
 // effect. Step 1 adds 1 to unmarked addresses, any other step adds the step to
 // marked ones; empty slots (0) never change. Returns 1.

@@ -295,6 +295,15 @@ bool enter_next_pager(const char* group_psw) {
     }
 }
 
+// The hooks hear of the batch from its start to whichever way it ends.
+class BatchReport {
+public:
+    explicit BatchReport(const pgm_info& settings) { report_batch_started(settings); }
+    ~BatchReport() { report_batch_ended(); }
+    BatchReport(const BatchReport&) = delete;
+    BatchReport& operator=(const BatchReport&) = delete;
+};
+
 }  // namespace
 
 void init_pgm_info(pgm_info* pinfo) {
@@ -332,6 +341,7 @@ int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outc
     BatchOutcome& result = outcome ? *outcome : local;
     result = BatchOutcome{};
     const bool advancing = pinfo->num_pgrs > 1 && pinfo->inc_value != 0;
+    const BatchReport report(*pinfo);
     show_pager_heading();
     for (int pager = 1; pager <= pinfo->num_pgrs; ++pager) {
         con::gotoxy(17, 14);

@@ -116,6 +116,23 @@ int clock_step(int rc) { return rc < 0 ? -1 : 1; }
 
 class SilentObserver : public StepObserver {};
 
+// Passes every report on, and each step's result to the hooks as well.
+class HookedObserver : public StepObserver {
+public:
+    explicit HookedObserver(StepObserver& shown) : shown_(shown) {}
+    void step_started(Step step, int detail) override { shown_.step_started(step, detail); }
+    void step_result(Step step, int rc, int detail) override {
+        hooks->step_done(step, rc);
+        shown_.step_result(step, rc, detail);
+    }
+    void verify_result(bool ok, const Mismatch& first) override { shown_.verify_result(ok, first); }
+    void backup_written(const std::string& path) override { shown_.backup_written(path); }
+    void message(const std::string& text) override { shown_.message(text); }
+
+private:
+    StepObserver& shown_;
+};
+
 }  // namespace
 
 const char* step_name(Step step) {
@@ -207,6 +224,10 @@ PagerAddresses image_addresses() {
 
 void set_programming_hooks(ProgrammingHooks* new_hooks) { hooks = new_hooks ? new_hooks : &no_hooks; }
 
+void report_batch_started(const pgm_info& settings) { hooks->batch_started(settings); }
+void report_batch_ended() { hooks->batch_ended(); }
+void report_pager_read(int result) { hooks->after_reading(result); }
+
 PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer) {
     PagerOutcome outcome;
     const PagerAddresses addresses = image_addresses();
@@ -217,7 +238,8 @@ PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer
         hooks->after_programming(plan.pager, addresses, outcome.result);
         return outcome;
     }
-    outcome.result = program_pager(observer);
+    HookedObserver hooked(observer);
+    outcome.result = program_pager(hooked);
     hooks->after_programming(plan.pager, addresses, outcome.result);
     return outcome;
 }

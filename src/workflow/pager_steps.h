@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <string>
 
+#include "workflow/address_advance.h"
+
 // The steps, in the order a read or a write takes them.
 enum class Step {
     entry,            // the entry handshake
@@ -152,10 +154,25 @@ public:
         (void)addresses;
         (void)result;
     }
+    // Each step of the programming, between the two calls above.
+    virtual void step_done(Step step, int rc) {
+        (void)step;
+        (void)rc;
+    }
+    // A run of pagers begins with these settings, and ends.
+    virtual void batch_started(const pgm_info& settings) { (void)settings; }
+    virtual void batch_ended() {}
+    // A pager was read into the image (result 1) or the read failed.
+    virtual void after_reading(int result) { (void)result; }
 };
 
 // Installs the hooks of the process (nullptr: none). Not owned.
 void set_programming_hooks(ProgrammingHooks* hooks);
+
+// Tell the hooks that a run of pagers begins or ends, or that a pager was read.
+void report_batch_started(const pgm_info& settings);
+void report_batch_ended();
+void report_pager_read(int result);
 
 // One pager to program.
 struct PagerPlan {

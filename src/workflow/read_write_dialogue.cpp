@@ -75,7 +75,10 @@ int read_one_pager() {
     } else if (rc == -2 || rc == -3) {
         rc = rc == -2 ? -3 : -2;  // a read shows "K" as a read/write error, "I" as a wrong pager
     }
-    if (rc == 1) rc = read_pager(progress);
+    if (rc == 1) {
+        rc = read_pager(progress);
+        report_pager_read(rc);
+    }
     if (rc < 0) prnt_wrt_errcode(rc);
     return rc;
 }

@@ -3,6 +3,8 @@ list(APPEND LAYER_SOURCES
   batch_programming.cpp
   dialogue_keys.cpp
   pager_steps.cpp
+  register_boxes.cpp
+  register_hooks.cpp
   read_write_dialogue.cpp
 )
 list(APPEND LAYER_WIDE wide/dialogue_family.cpp)

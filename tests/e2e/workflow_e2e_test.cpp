@@ -84,6 +84,10 @@ protected:
     void start(const Editor& editor, const std::vector<std::string>& options = {},
                const std::string& port = "") {
         ASSERT_FALSE(dir.path().empty());
+        // Each start is a new workstation: a run that programs the same
+        // addresses again is not a second pager taking them.
+        for (const char* file : {"/pagers.db", "/pagers.db-wal", "/pagers.db-shm"})
+            std::filesystem::remove(dir.path() + file);
         std::vector<std::string> all = {"--family", editor.family, "--model", editor.pager_model};
         all.insert(all.end(), options.begin(), options.end());
         pager = std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dir.path(), all);

@@ -56,6 +56,11 @@ int open_port() {
 }
 void close_port() { fake_link::line().calls.emplace_back("close_port"); }
 
+const std::string& link_port_path() {
+    static const std::string path = "/dev/fake-cradle";
+    return path;
+}
+
 int entry() {
     auto& l = fake_link::line();
     if (l.during_entry) l.during_entry();

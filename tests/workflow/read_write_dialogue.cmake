@@ -4,6 +4,7 @@ foreach(family wide alpha)
     fake_link.cpp
     read_write_dialogue_test.cpp
     batch_programming_test.cpp
+    register_hooks_test.cpp
     pager_steps_test.cpp
     ${family}_dialogue_test.cpp
   )

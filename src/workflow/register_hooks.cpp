@@ -1,0 +1,138 @@
+#include "workflow/register_hooks.h"
+
+#include "image/family.h"
+#include "link/serial_line.h"
+#include "platform/workstation.h"
+#include "register/image_record.h"
+#include "register/register_location.h"
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+// A batch id an operator can type: the UTC start time and four hex digits.
+std::string new_batch_id() {
+    std::string time = ws::utc_now();  // "YYYY-MM-DDTHH:MM:SSZ"
+    std::string id;
+    for (const char c : time)
+        if (c != '-' && c != ':' && c != 'Z') id += c;
+    std::random_device random;
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "-%04x", random() & 0xFFFFu);
+    return id + suffix;
+}
+
+}  // namespace
+
+std::string register_step_name(Step step) {
+    switch (step) {
+    case Step::write_password: return "Password";
+    case Step::write_system: return "System Data";
+    case Step::write_messages: return "Preformed Msgs.";
+    case Step::set_time: return "System Time";
+    case Step::set_date: return "System Date";
+    case Step::write_clock: return "Clock Record";
+    default: return step_name(step);
+    }
+}
+
+RegisterHooks::RegisterHooks(std::string location, RegisterDecisions& decisions)
+    : location_(std::move(location)), decisions_(decisions) {}
+
+RegisterHooks::RegisterHooks(std::unique_ptr<reg::PagerRegister> opened, RegisterDecisions& decisions)
+    : decisions_(decisions), register_(std::move(opened)) {
+    if (register_) location_ = register_->location();
+}
+
+RegisterHooks::~RegisterHooks() = default;
+
+reg::PagerRegister* RegisterHooks::open_register() {
+    if (off_) return nullptr;
+    if (!register_) register_ = reg::open_register(location_);
+    return register_.get();
+}
+
+template <typename Work>
+bool RegisterHooks::guarded(Work work) {
+    try {
+        if (reg::PagerRegister* r = open_register()) work(*r);
+        return true;
+    } catch (const reg::RegisterError& e) {
+        register_.reset();  // opened again for the next pager, unless the user goes on without it
+        if (!decisions_.go_on_without_register(e.what())) return false;
+        off_ = true;
+        decisions_.not_recording(e.what());
+        return true;
+    }
+}
+
+reg::Record RegisterHooks::pager_record() const {
+    reg::Record record = reg::record_of_image(reg::Action::program);
+    record.program = this_family().program_name;
+    record.port = link_port_path();
+    return record;
+}
+
+void RegisterHooks::batch_started(const pgm_info& settings) {
+    in_batch_ = settings.num_pgrs > 1;
+    batch_id_ = in_batch_ ? new_batch_id() : std::string();
+    for (int slot = 0; slot < 6; ++slot) advanced_[slot] = in_batch_ && address_step(&settings, slot) != 0;
+}
+
+void RegisterHooks::batch_ended() {
+    in_batch_ = false;
+    batch_id_.clear();
+    for (bool& a : advanced_) a = false;
+}
+
+std::string RegisterHooks::before_programming(int pager, const PagerAddresses&) {
+    row_ = 0;
+    steps_.clear();
+    refused_conflict_ = refused_fault_ = false;
+    reg::Record record = pager_record();
+    for (int slot = 0; slot < 6; ++slot) record.addresses[slot].advanced = advanced_[slot];
+    record.batch_id = batch_id_;
+    record.batch_pager = in_batch_ ? pager : 0;
+
+    std::string refusal;
+    const bool went_on = guarded([&](reg::PagerRegister& r) {
+        const std::vector<reg::Holding> held = r.claim(record, false);
+        if (held.empty()) return;
+        if (!decisions_.program_anyway(held.front())) {
+            char text[80];
+            std::snprintf(text, sizeof text, "Cap code %.7u is held by another pager", held.front().cap_code);
+            refusal = text;
+            refused_conflict_ = true;
+            return;
+        }
+        r.claim(record, true);
+    });
+    if (!went_on) {
+        refused_fault_ = true;
+        return "The programming register failed: not recorded";
+    }
+    if (!refusal.empty()) return refusal;
+    row_ = record.row;
+    if (row_ == 0) not_recorded_.push_back(record);
+    return {};
+}
+
+void RegisterHooks::step_done(Step step, int rc) { steps_.push_back({register_step_name(step), rc}); }
+
+void RegisterHooks::after_programming(int, const PagerAddresses&, int) {
+    if (row_ == 0) return;
+    const std::int64_t row = row_;
+    row_ = 0;
+    guarded([&](reg::PagerRegister& r) { r.finish(row, {steps_, "", ""}); });
+}
+
+void RegisterHooks::after_reading(int result) {
+    if (result != 1) return;  // the image is as it was: nothing of the pager to record
+    reg::Record record = reg::record_of_image(reg::Action::read);
+    record.program = this_family().program_name;
+    record.port = link_port_path();
+    record.steps = {{"read", result}};
+    record.finished = true;
+    guarded([&](reg::PagerRegister& r) { r.record(record); });
+}

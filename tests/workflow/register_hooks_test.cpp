@@ -1,0 +1,137 @@
+// The editor's batch with the programming register: what is recorded, the
+// box for a cap code another pager holds, and a register that fails.
+#include "dialogue_fixture.h"
+
+#include "../support/scratch_dir.h"
+#include "image/addresses.h"
+#include "image/family.h"
+#include "register/sqlite_register.h"
+#include "workflow/register_boxes.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using fake_link::line;
+
+class RegisterBatch : public DialogueTest {
+protected:
+    void SetUp() override {
+        DialogueTest::SetUp();
+        ASSERT_TRUE(dir.ok());
+        path = dir.path() + "/pagers.db";
+    }
+    void TearDown() override {
+        set_programming_hooks(nullptr);
+        DialogueTest::TearDown();
+    }
+
+    // A batch of `pagers` from address 1 = `start` (marked) and the group
+    // address 2 = 900000, with `step`; `answers` are typed after each "Any
+    // Key" (box answers), then the closing key.
+    void run_batch(std::uint32_t start, int pagers, const char* step,
+                   const std::vector<std::string>& answers = {}) {
+        adrs1(start);
+        adrs2(900000);
+        batch_setup(std::to_string(pagers), step, pagers > 1 ? "YN" : "");
+        for (int n = 0; n < pagers; ++n) {
+            keys.key(' ');
+            if (n < static_cast<int>(answers.size())) keys.type(answers[n]);
+        }
+        keys.key(' ');
+        RegisterHooks hooks(path, decisions);
+        set_programming_hooks(&hooks);
+        pager_rdwrt(1);
+        set_programming_hooks(nullptr);
+    }
+
+    std::vector<reg::Record> rows() { return reg::open_sqlite_register(path)->list({}); }
+
+    test_support::ScratchDir dir{"register_batch"};
+    std::string path;
+    EditorRegisterDecisions decisions;
+};
+
+TEST_F(RegisterBatch, BatchOfFiveWithStepEightRecordsFiveRows) {
+    run_batch(4000, 5, "8");
+    const auto recorded = rows();
+    ASSERT_EQ(recorded.size(), 5u);
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        const reg::Record& r = recorded[n];
+        EXPECT_EQ(r.addresses[0].cap_code, 4000u + 8u * n);
+        EXPECT_TRUE(r.addresses[0].advanced);
+        EXPECT_EQ(r.addresses[1].cap_code, 900000u);
+        EXPECT_FALSE(r.addresses[1].advanced);
+        EXPECT_EQ(r.batch_pager, n + 1);
+        EXPECT_EQ(r.batch_id, recorded[0].batch_id);
+        EXPECT_EQ(r.program, this_family().program_name);
+        EXPECT_TRUE(r.finished);
+        ASSERT_FALSE(r.steps.empty());
+        EXPECT_EQ(r.steps[1].step, "System Data");
+        EXPECT_EQ(r.steps[1].result, 1);
+        char own[8];
+        std::snprintf(own, sizeof own, "%.7u", 4000u + 8u * n);
+        EXPECT_NE(r.config.find(own), std::string::npos) << "the file this pager was programmed from";
+    }
+    EXPECT_FALSE(recorded[0].batch_id.empty());
+}
+
+TEST_F(RegisterBatch, ASecondBatchFromTheSameStartAsksOnItsFirstPager) {
+    run_batch(4000, 5, "8");
+    keys.screens.clear();
+    // Pager 1 of the new batch: N, then any key goes on; pager 2: Y.
+    run_batch(4000, 2, "8", {"N ", "Y"});
+    EXPECT_TRUE(was_shown("CAUTION:   Cap Code 0004000 Is Already Held!"));
+    EXPECT_TRUE(was_shown("Program anyway? Y/N"));
+    EXPECT_TRUE(was_shown("Pager 1 NOT Programmed:"));
+    EXPECT_TRUE(was_shown("Cap code 0004000 is held by another pager"));
+    const auto recorded = rows();
+    ASSERT_EQ(recorded.size(), 6u);
+    EXPECT_EQ(recorded[5].addresses[0].cap_code, 4008u);
+    EXPECT_EQ(reg::open_sqlite_register(path)->holders({4008})[0].row, recorded[5].row);
+    EXPECT_EQ(line().programmed_addresses.size(), 5u + 1u) << "the refused pager was not programmed";
+    EXPECT_EQ(keys.pending(), 0u);
+}
+
+TEST_F(RegisterBatch, GroupAddressesAndStepZeroAreNeverFlagged) {
+    run_batch(4000, 2, "8");
+    keys.screens.clear();
+    run_batch(5000, 2, "8");  // the same group address 2
+    run_batch(6000, 2, "0");  // step 0 keeps every address
+    run_batch(6000, 2, "0");
+    EXPECT_FALSE(was_shown("Program anyway? Y/N"));
+    EXPECT_EQ(rows().size(), 8u);
+}
+
+TEST_F(RegisterBatch, AFailingRegisterAsksWhetherToGoOnWithoutRecording) {
+    ::mkdir(path.c_str(), 0755);  // not a file: cannot be opened
+    run_batch(4000, 2, "8", {"Y"});
+    EXPECT_TRUE(was_shown("CAUTION:   Programming Register Failed!!!"));
+    EXPECT_TRUE(was_shown("Go on without recording? Y/N"));
+    EXPECT_TRUE(was_shown("NOT RECORDING: pagers programmed now are not in the register"));
+    EXPECT_EQ(line().programmed_addresses.size(), 2u);
+
+    fake_link::reset();
+    keys.screens.clear();
+    run_batch(4000, 1, "", {"N "});
+    EXPECT_TRUE(was_shown("Go on without recording? Y/N"));
+    EXPECT_TRUE(was_shown("The programming register failed: not"));
+    EXPECT_EQ(line().programmed_addresses.size(), 0u) << "not programmed without recording";
+}
+
+TEST_F(RegisterBatch, AReadIsRecorded) {
+    adrs1(1234567);
+    keys.key(ENTER).key(' ');
+    RegisterHooks hooks(path, decisions);
+    set_programming_hooks(&hooks);
+    pager_rdwrt(0);
+    set_programming_hooks(nullptr);
+    const auto recorded = rows();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].action, reg::Action::read);
+    EXPECT_EQ(recorded[0].addresses[0].cap_code, radrs1() < no_address ? radrs1() : 0u);
+    EXPECT_TRUE(reg::open_sqlite_register(path)->held_between(0, 3000000).empty());
+}
+
+}  // namespace
