@@ -1,4 +1,3 @@
-find_package(SQLite3 REQUIRED)
 list(APPEND LAYER_SOURCES
   register.cpp
   free_range.cpp
