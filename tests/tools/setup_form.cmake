@@ -1,0 +1,2 @@
+pager_test(setup_form_tests none LAYERS platform SOURCES setup_form_test.cpp)
+target_link_libraries(setup_form_tests PRIVATE pagersetup_form)
