@@ -11,6 +11,7 @@
 #include "family_menu.h"
 #include "image/model.h"
 #include "platform/overlay.h"
+#include "platform/process.h"
 #include "platform/program_lookup.h"
 #include "platform/terminal.h"
 #include "tui/system_settings.h"
@@ -172,6 +173,8 @@ int run_menu(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the settings file, which holds the supervisor password, is read.
+    process::keep_secrets_and_writes_safe();
     const Options o = parse(argc, argv);
     if (!o.error.empty()) {
         std::fprintf(stderr, "%s: %s\n", program_name, o.error.c_str());

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/site_settings.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "setup_form.h"
 #include "setup_print.h"
@@ -56,6 +57,8 @@ int run_form() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the settings file, which holds the supervisor password, is read.
+    process::keep_secrets_and_writes_safe();
     bool print = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
