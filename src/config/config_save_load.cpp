@@ -89,7 +89,7 @@ int load_config(const char* fname) {
         return -1;
     }
     show_progress_header();
-    FileSource source(fp);
+    FileSource source(fp, longest_text_file);
     TextScanner in(source, true);
     read_config(in, config_family(), show_load_step);
     close_file(fp);  // a failed close is reported; what was read stays

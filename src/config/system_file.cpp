@@ -97,7 +97,7 @@ int read_sys_file(const char* array) {
     }
     con::gotoxy(10, 11);
     con::cputs("Reading System Configuration File");
-    FileSource source(fp);
+    FileSource source(fp, longest_text_file);
     TextScanner in(source, false);
     const int fields = read_sys_fields(in);
     close_file(fp);

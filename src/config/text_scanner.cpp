@@ -13,7 +13,8 @@ bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 }  // namespace
 
 int FileSource::next() {
-    if (fp_ == nullptr) return -1;
+    if (fp_ == nullptr || left_ == 0) return -1;
+    --left_;
     const int ch = std::fgetc(fp_);
     return ch == EOF ? -1 : ch;
 }

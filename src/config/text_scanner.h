@@ -28,15 +28,22 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Reads an open stream; a read error counts as the end.
+// Reads an open stream, at most `limit` characters: the rest of a file
+// longer than its layout can hold is never read (nor waited for), so no file
+// keeps a reader going. A read error counts as the end.
 class FileSource : public CharSource {
 public:
-    explicit FileSource(std::FILE* fp) : fp_(fp) {}
+    FileSource(std::FILE* fp, std::size_t limit) : fp_(fp), left_(limit) {}
     int next() override;
 
 private:
     std::FILE* fp_;
+    std::size_t left_;
 };
+
+// The most a settings or configuration file is read of: far more than
+// either layout holds, even with every field padded by blanks and line ends.
+inline constexpr std::size_t longest_text_file = 64 * 1024;
 
 class TextScanner {
 public:

@@ -44,6 +44,30 @@ bool name_exists(const char* name) {
     return ::stat(name, &st) == 0;
 }
 
+int open_regular_for_reading(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        errno = ENOENT;
+        return -1;
+    }
+    // Looked at before it is opened: opening a device can act on it.
+    struct stat st {};
+    if (::stat(name, &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // And again once open, in case the name was replaced in between.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 int create_beside(const std::string& target, Access access, std::string& created) {
     created.clear();
     const std::string::size_type slash = target.rfind('/');

@@ -9,6 +9,11 @@ namespace files {
 // True when a file or directory of that name exists (a directory search).
 bool name_exists(const char* name);
 
+// Opens an existing regular file for reading: the descriptor, or -1 (errno
+// set; EINVAL for anything else: a directory, a FIFO, a device, also through
+// a link). Never blocks, as a FIFO without a writer would.
+int open_regular_for_reading(const char* name);
+
 // Who may read a new file: the usual (0666 less the umask, or the mode of
 // the file it replaces), or its owner only (0600 at most), for a file that
 // holds a password.

@@ -39,15 +39,22 @@ std::string replaced_path(const std::string& target) {
     return ec ? target : real.string();
 }
 
+// Only a regular file is read: a FIFO, a device or a directory of that name
+// could block the open or never end.
+std::FILE* open_for_reading(const char* fname, const char* mode) {
+    const int fd = files::open_regular_for_reading(fname);
+    if (fd < 0) return nullptr;
+    std::FILE* fp = ::fdopen(fd, mode);
+    if (fp == nullptr) ::close(fd);
+    return fp;
+}
+
 }  // namespace
 
 std::FILE* open_file(const char* fname, const char* mode) {
     if (fname == nullptr || mode == nullptr || *fname == '\0') return nullptr;
-    if (mode[0] == 'w') {
-        if (!overwrite_allowed(fname)) return nullptr;
-    } else if (is_directory(fname)) {
-        return nullptr;
-    }
+    if (mode[0] == 'r') return open_for_reading(fname, mode);
+    if (mode[0] == 'w' && !overwrite_allowed(fname)) return nullptr;
     return std::fopen(fname, mode);
 }
 

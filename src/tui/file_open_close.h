@@ -11,8 +11,9 @@
 // with a standard open mode ("r", "w", "rb", ...). For a mode beginning with
 // "w", an existing entry of that name, file or directory, first asks caution 8;
 // any answer but Y returns null and changes nothing. A failed open returns
-// null without a message (the callers report it). A directory is never opened
-// for reading.
+// null without a message (the callers report it). Only a regular file is
+// opened for reading (never a directory, FIFO or device), and that open
+// never blocks.
 std::FILE* open_file(const char* fname, const char* mode);
 
 // Closes fp: 1, or -1 after error 20 when the close fails.

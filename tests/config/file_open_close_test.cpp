@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -59,6 +60,29 @@ TEST_F(FileOpenClose, ReadingNeverAsks) {
     EXPECT_EQ(open_file("", "r"), nullptr);
     EXPECT_EQ(open_file(nullptr, "r"), nullptr);
     EXPECT_EQ(con::bell_count(), 0u);
+}
+
+// Names that stand for no regular file are no file to read, and looking at
+// them never blocks: a FIFO without a writer, devices, also through a link.
+// (A reader that hangs is ended by the alarm.)
+TEST_F(FileOpenClose, OnlyARegularFileIsOpenedForReading) {
+    ASSERT_EQ(::mkfifo("fifo.cfw", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.cfw");
+    std::filesystem::create_symlink("fifo.cfw", "to-fifo.cfw");
+    write_file("plain.cfw", "x");
+    std::filesystem::create_symlink("plain.cfw", "to-plain.cfw");
+    ::alarm(20);
+    for (const char* name : {"fifo.cfw", "zero.cfw", "to-fifo.cfw", "/dev/null", "/dev/tty"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(open_file(name, "r"), nullptr);
+        EXPECT_EQ(open_file(name, "rb"), nullptr);
+    }
+    ::alarm(0);
+    std::FILE* fp = open_file("to-plain.cfw", "r");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(std::fgetc(fp), 'x');  // read as usual, blocking reads and all
+    EXPECT_EQ(close_file(fp), 1);
+    EXPECT_FALSE(screen_has("Exists"));
 }
 
 TEST_F(FileOpenClose, FailedCloseShowsError20) {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "config_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,6 +159,45 @@ TEST_F(SysFile, DirectoryOfThatNameCountsAsMissing) {
     std::filesystem::create_directory("zendomar.sys");
     keys.key(kbd::ENTER);
     EXPECT_EQ(read_sys_file("zendomar"), -1);
+}
+
+// A settings file that is no regular file (it would never end, or block the
+// open) is one that cannot be opened: the notice and the defaults.
+TEST_F(SysFile, NeverEndingFileCountsAsMissing) {
+    struct Case {
+        const char* name;
+        void (*make)();
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "zendomar.sys"); }},
+        {"a FIFO without a writer", [] { ASSERT_EQ(::mkfifo("zendomar.sys", 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("zendomar.sys");
+        c.make();
+        reset_settings();
+        keys.key(kbd::ENTER);
+        ::alarm(20);  // a reader that hangs ends the test
+        EXPECT_EQ(read_sys_file("zendomar"), -1);
+        ::alarm(0);
+        EXPECT_EQ(text_at(10, 11, 56), "System File Not Found.  Setting Configuration to Default");
+        EXPECT_STREQ(superpsw, default_superpsw);
+        EXPECT_EQ(colors[4], 7);
+    }
+}
+
+// However long the stream, a reader takes only what a file of its layout
+// could hold and then sees the end.
+TEST(FileSourceLimit, AnEndlessStreamEndsAtTheLimit) {
+    std::FILE* zeros = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(zeros, nullptr);
+    FileSource source(zeros, longest_text_file);
+    std::size_t got = 0;
+    while (source.next() >= 0 && got <= longest_text_file) ++got;
+    EXPECT_EQ(got, longest_text_file);
+    EXPECT_EQ(source.next(), -1);
+    std::fclose(zeros);
 }
 
 }  // namespace
