@@ -1,8 +1,12 @@
 #include "platform/interrupts.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace intr {
@@ -13,6 +17,7 @@ volatile std::sig_atomic_t resized = 0;
 int pipe_fds[2] = {-1, -1};
 bool installed = false;
 StopAction action = nullptr;
+int watched_terminal = -1;
 
 constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -54,6 +59,33 @@ void set_handler(int sig, void (*handler)(int)) {
     ::sigaction(sig, &sa, nullptr);
 }
 
+constexpr short gone = POLLHUP | POLLERR | POLLNVAL;
+
+void record_stop(int sig) {
+    if (stop_signal == 0) stop_signal = sig;
+}
+
+// The watched terminal has gone away: an end request, told only once.
+void terminal_gone() {
+    watched_terminal = -1;
+    record_stop(SIGHUP);
+}
+
+void look_at_terminal() {
+    if (watched_terminal < 0) return;
+    pollfd p{watched_terminal, 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & gone) != 0) terminal_gone();
+}
+
+timespec as_timespec(std::int64_t us) {
+    return timespec{static_cast<std::time_t>(us / 1000000), static_cast<long>((us % 1000000) * 1000)};
+}
+
+std::int64_t now_us() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 bool install() {
@@ -90,7 +122,44 @@ bool take_resize() {
 
 void set_stop_action(StopAction a) { action = a; }
 
+void watch_terminal(int fd) { watched_terminal = fd; }
+
+int wait_for(int fd, short events, std::int64_t timeout_us) {
+    const std::int64_t deadline = timeout_us < 0 ? -1 : now_us() + timeout_us;
+    for (;;) {
+        check();
+        pollfd fds[3];
+        nfds_t n = 0;
+        const auto add = [&](int which, short wanted) {
+            fds[n] = pollfd{which, wanted, 0};
+            return static_cast<int>(n++);
+        };
+        const int wake_at = pipe_fds[0] >= 0 ? add(pipe_fds[0], POLLIN) : -1;
+        const int terminal_at =
+            watched_terminal >= 0 && watched_terminal != fd ? add(watched_terminal, 0) : -1;
+        const int fd_at = fd >= 0 ? add(fd, events) : -1;
+        const std::int64_t left = deadline < 0 ? -1 : std::max<std::int64_t>(deadline - now_us(), 0);
+        const timespec limit = as_timespec(left < 0 ? 0 : left);
+        const int rc = ::ppoll(fds, n, left < 0 ? nullptr : &limit, nullptr);
+        if (rc < 0 && errno != EINTR) {
+            // Not expected; sleep out (a little of) the time rather than spin.
+            const timespec pause = as_timespec(left < 0 ? 100000 : std::min<std::int64_t>(left, 100000));
+            ::nanosleep(&pause, nullptr);
+        }
+        const short fd_events = rc > 0 && fd_at >= 0 ? fds[fd_at].revents : 0;
+        const bool woken = rc > 0 && wake_at >= 0 && (fds[wake_at].revents & POLLIN) != 0;
+        if (woken) drain_wake();
+        if (rc > 0 && terminal_at >= 0 && (fds[terminal_at].revents & gone) != 0) terminal_gone();
+        if (fd >= 0 && fd == watched_terminal && (fd_events & gone) != 0) terminal_gone();
+        check();
+        if (fd_events != 0) return fd_events;
+        if (woken && resized != 0) return 0;
+        if (deadline >= 0 && now_us() >= deadline) return 0;
+    }
+}
+
 void check() {
+    look_at_terminal();
     const int sig = stop_signal;
     if (sig == 0 || action == nullptr) return;
     stop_signal = 0;  // taken: an action that unwinds is not called again for it

@@ -56,10 +56,9 @@ void wait_out(Clock::time_point deadline) {
             static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(left).count()));
 }
 
-int remaining_ms(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return 0;
-    return static_cast<int>(left);
+std::int64_t remaining_us(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<std::int64_t>(left);
 }
 
 }  // namespace
@@ -131,9 +130,8 @@ bool Port::send(std::uint8_t byte) {
             intr::check();
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && remaining_ms(deadline) > 0) {
-            pollfd p{fd_, POLLOUT, 0};
-            ::poll(&p, 1, remaining_ms(deadline));
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && remaining_us(deadline) > 0) {
+            intr::wait_for(fd_, POLLOUT, remaining_us(deadline));
             continue;
         }
         // Failed, or full for two seconds although nothing holds the line
@@ -160,9 +158,8 @@ void Port::discard_input() {
     constexpr int quiet_ms = 30;  // more than three characters at 1200 baud
     const auto deadline = Clock::now() + std::chrono::seconds(2);
     tcflush(fd_, TCIFLUSH);
-    for (int window = idle_ms; remaining_ms(deadline) > 0; window = quiet_ms) {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, window) <= 0 || (p.revents & POLLIN) == 0) return;
+    for (int window = idle_ms; remaining_us(deadline) > 0; window = quiet_ms) {
+        if ((intr::wait_for(fd_, POLLIN, std::int64_t{window} * 1000) & POLLIN) == 0) return;
         unsigned char junk[64];
         if (::read(fd_, junk, sizeof junk) <= 0) return;
     }
@@ -180,23 +177,16 @@ int Port::receive(unsigned timeout_ms) {
     // nothing when a byte is already there.
     if (pollfd ready{fd_, POLLIN, 0}; ::poll(&ready, 1, 0) == 0) display::present();
     for (;;) {
-        pollfd p[2] = {{fd_, POLLIN, 0}, {intr::wake_fd(), POLLIN, 0}};
-        const int waits = p[1].fd >= 0 ? 2 : 1;
-        const int rc = ::poll(p, static_cast<nfds_t>(waits), remaining_ms(deadline));
-        if (rc < 0 && errno != EINTR) break;
-        if (waits == 2 && (p[1].revents & POLLIN) != 0) {
-            intr::drain_wake();
-            intr::check();
-        }
-        if (rc > 0 && (p[0].revents & POLLIN) != 0) {
+        const int ready = intr::wait_for(fd_, POLLIN, remaining_us(deadline));
+        if ((ready & POLLIN) != 0) {
             unsigned char byte = 0;
             const ssize_t n = ::read(fd_, &byte, 1);
             if (n == 1) return byte;
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             break;  // end of file or EIO: the other side has gone
         }
-        if (rc > 0 && (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
-        if (remaining_ms(deadline) == 0) return none;
+        if ((ready & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+        if (remaining_us(deadline) == 0) return none;
     }
     // A hung-up or failed line reads as silence, at the pace of a silent one.
     wait_out(deadline);

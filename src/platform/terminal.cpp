@@ -143,14 +143,10 @@ bool follow_resize() {
 
 bool large_enough() { return term_style::fits(LINES, COLS); }
 
-// Waits without using the CPU until a key can be read or a signal arrives.
-void wait_for_input_or_signal() {
-    pollfd fds[2] = {{intr::wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    const int n = ::poll(fds, 2, -1);
-    if (n > 0 && (fds[0].revents & POLLIN) != 0) intr::drain_wake();
-    // A terminal that went away (hang-up) must not make the key wait spin.
-    if (n > 0 && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) intr::simulate(SIGHUP);
-}
+// Waits without using the CPU until a key can be read, the size changes or
+// the program is asked to end (a terminal that went away is such a request,
+// so the key wait never spins on it).
+void wait_for_input_or_signal() { intr::wait_for(STDIN_FILENO, POLLIN, intr::forever); }
 
 void discard_typed_keys() {
     wint_t ch = 0;
@@ -301,6 +297,7 @@ std::string start() {
     }
     install_exit_hooks();
     intr::set_stop_action(end_on_signal);
+    intr::watch_terminal(STDIN_FILENO);
     set_escdelay(escape_delay_ms);
     cbreak();  // Ctrl-C still raises SIGINT, which ends the program cleanly
     noecho();
@@ -324,6 +321,7 @@ void stop() {
     display::set_display(nullptr);
     con::set_bell_handler(nullptr);
     intr::set_stop_action(nullptr);
+    intr::watch_terminal(-1);
     curs_set(1);
     endwin();
     delscreen(screen);

@@ -7,9 +7,11 @@
 //   background colours, blink; the bell rings the terminal's bell;
 // - a terminal smaller than 80 x 25 shows a notice instead and the program
 //   waits (without using the CPU) until it is large enough again;
-// - SIGINT, SIGTERM, SIGHUP and SIGQUIT only note the signal. The key wait and the
-//   delays notice it and call the interrupt handler (see below), so a signal
-//   never leaves the terminal in raw mode, whatever screen is up.
+// - SIGINT, SIGTERM, SIGHUP and SIGQUIT only note the signal. Every wait (the
+//   key wait, the delays, the serial line) notices it at once and calls the
+//   interrupt handler (see below), so a signal never leaves the terminal in
+//   raw mode, whatever screen is up. A terminal that goes away (hang-up,
+//   read error) counts as SIGHUP, noticed the same way.
 // - the terminal is also given back on a normal exit (atexit) and on a fatal
 //   error (std::terminate).
 #pragma once
@@ -32,8 +34,8 @@ void stop();
 bool active();
 
 // What happens when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived. The handler runs in
-// normal program context (never inside the signal handler), from the key wait
-// or a delay, after the terminal has been given back. The default handler
+// normal program context (never inside the signal handler), from a wait,
+// after the terminal has been given back. The default handler
 // ends the program with exit status 128 + signal (130 for SIGINT, 143 for
 // SIGTERM, 129 for SIGHUP, 131 for SIGQUIT). A program that prefers to unwind installs
 // throw_interrupted and catches term::Interrupted in main. If a handler

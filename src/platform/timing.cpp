@@ -3,7 +3,6 @@
 #include "platform/display.h"
 #include "platform/interrupts.h"
 
-#include <cerrno>
 #include <chrono>
 #include <ctime>
 
@@ -12,12 +11,13 @@ namespace {
 
 class RealTime : public TimeSource {
 public:
-    // A signal that asks the program to end cuts the sleep short; any other
-    // interruption only resumes it for the rest of the time.
+    // A request to end (a signal, the terminal gone) cuts the sleep short;
+    // anything else only resumes it for the rest of the time.
     void sleep_us(std::uint64_t us) override {
+        const std::uint64_t until = monotonic_us() + us;
+        for (std::uint64_t at = monotonic_us(); at < until; at = monotonic_us())
+            intr::wait_for(-1, 0, static_cast<std::int64_t>(until - at));
         intr::check();
-        timespec left{static_cast<std::time_t>(us / 1000000U), static_cast<long>((us % 1000000U) * 1000U)};
-        while (::nanosleep(&left, &left) != 0 && errno == EINTR) intr::check();
     }
     ClockTime now() override {
         const std::time_t t = std::time(nullptr);

@@ -89,10 +89,9 @@ protected:
         // The editor may still show its opening notice on page 1.
         if (term_->screen().contains("Press Return to Continue")) term_->press(e2e::Key::Enter);
     }
-    void start_with_pager(bool line_speed) {
-        pager_ = std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dir_.path(),
-                                                     line_speed ? std::vector<std::string>{"--line-speed"}
-                                                                : std::vector<std::string>{});
+    void start_with_pager(bool line_speed, std::vector<std::string> faults = {}) {
+        if (line_speed) faults.push_back("--line-speed");
+        pager_ = std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dir_.path(), faults);
         ASSERT_TRUE(pager_->ready()) << "pagersim did not put its cradle in place";
         start({"--port", pager_->cradle(), "--trace", trace_path(), "0", "97"});
     }
@@ -107,6 +106,23 @@ protected:
         const int editor = editor_pid();
         ASSERT_GT(editor, 0) << "no editor process";
         ::kill(editor, GetParam());
+    }
+
+    // The editor is gone soon after `since` (a signal or the terminal
+    // closed): it does not finish what it was waiting for first. The bound
+    // is generous; the time taken is recorded with the test's result.
+    void expect_gone_soon(std::chrono::steady_clock::time_point since) {
+        const fs::path status = fs::path(dir_.path()) / "editor-status";
+        const bool gone = eventually([&] { return !read_file(status).empty(); }, 3s);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
+        RecordProperty("ms_to_end", std::to_string(took.count()));
+        EXPECT_TRUE(gone) << "the editor was still running " << took.count() << " ms later";
+    }
+    void interrupt_and_expect_gone_soon() {
+        const auto since = std::chrono::steady_clock::now();
+        interrupt();
+        expect_gone_soon(since);
     }
 
     // The editor ended with 128 + signal and gave the terminal back.
@@ -136,6 +152,35 @@ protected:
              at = trace_part.find("<- 0D", at + 1))
             ++n;
         return n;
+    }
+
+    // The line has been silent for `quiet` although the trace is on: no
+    // exchange is going on (the editor pauses, or waits on a silent pager).
+    bool line_quiet_for(std::chrono::milliseconds quiet) const {
+        std::string before = trace();
+        const auto since = std::chrono::steady_clock::now();
+        return eventually(
+            [&] {
+                const std::string now = trace();
+                if (now != before) {
+                    before = now;
+                    return false;
+                }
+                return std::chrono::steady_clock::now() - since >= quiet;
+            },
+            30s);
+    }
+
+    // F4 in pager mode up to the first pager's programming: one pager, no
+    // group password.
+    void program_one_pager() {
+        open_pager_dialogue(e2e::Key::F4);
+        ASSERT_TRUE(term_->wait_for_text("Number of Pagers?")) << term_->dump();
+        term_->press(e2e::Key::Enter, 3);
+        ASSERT_TRUE(term_->wait_for_text("Everything Correct?")) << term_->dump();
+        term_->type("y");
+        ASSERT_TRUE(term_->wait_for_text("Any Key-Program Pager 1")) << term_->dump();
+        term_->press(e2e::Key::Enter);
     }
 
     // F3 or F4 in pager mode, through cautions 3 and 6, into the dialogue.
@@ -254,6 +299,56 @@ TEST_P(SignalsE2E, RightAfterASaveWasConfirmed) {
     EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 }
 
+// F2, 2 and the name of a file that never ends: the editor refuses it at
+// once, so the signal finds it at the error box.
+TEST_P(SignalsE2E, WhileANeverEndingFileIsOpened) {
+    fs::create_symlink("/dev/zero", fs::path(dir_.path()) / "zero.cfw");
+    start({"1", "97"});
+    term_->press(e2e::Key::F2);
+    ASSERT_TRUE(term_->wait_for_text("Enter Selection:")) << term_->dump();
+    term_->type("2");
+    ASSERT_TRUE(term_->wait_for_text("Enter File Name")) << term_->dump();
+    term_->type("zero");
+    term_->press(e2e::Key::Enter);
+    interrupt_and_expect_gone_soon();
+    expect_clean_end();
+}
+
+// A pager that answers nothing: before the entry (every STX unanswered) and
+// in the middle of a read (silent once the system data is read). The signal
+// cuts the wait for the pager short.
+TEST_P(SignalsE2E, WhileAReadWaitsForASilentLine) {
+    for (const char* fault : {"--silent-stx", "--silent-after"}) {
+        SCOPED_TRACE(fault);
+        start_with_pager(false, {fault, std::string(fault) == "--silent-stx" ? "1000000" : "4"});
+        open_pager_dialogue(e2e::Key::F3);
+        ASSERT_TRUE(
+            eventually([this] { return trace().find("<- (nothing within") != std::string::npos; }, 30s))
+            << term_->dump() << trace();
+        interrupt_and_expect_gone_soon();
+        expect_clean_end();
+        term_.reset();
+        pager_.reset();
+        fs::remove(fs::path(dir_.path()) / "editor-status");
+        fs::remove(fs::path(dir_.path()) / "modes.txt");
+        fs::remove(trace_path());
+    }
+}
+
+// Between the system data and the message memory the editor pauses two
+// seconds; the signal does not wait for the pause to end.
+TEST_P(SignalsE2E, DuringAProgrammingPause) {
+    start_with_pager(false);
+    program_one_pager();
+    ASSERT_TRUE(eventually([this] { return !trace_after("write system data").empty(); }, 60s))
+        << term_->dump();
+    ASSERT_TRUE(line_quiet_for(300ms)) << term_->dump();
+    ASSERT_EQ(trace_after("write message memory"), "") << "the pause was over";
+    interrupt_and_expect_gone_soon();
+    expect_clean_end();
+    EXPECT_EQ(trace_after("write message memory"), "");
+}
+
 std::string signal_name(const ::testing::TestParamInfo<int>& info) {
     switch (info.param) {
     case SIGTERM: return "SIGTERM";
@@ -315,6 +410,35 @@ TEST_P(TerminalClosedE2E, WhileProgrammingThePager) {
         << term_->dump();
     close_terminal_and_expect_end(60s);
     EXPECT_TRUE(pager_->running());
+}
+
+// The terminal goes away while the editor waits on a pager that never
+// answers, and during a programming pause: the editor notices at once, not
+// at its next key wait.
+TEST_P(TerminalClosedE2E, WhileWaitingForASilentPager) {
+    start_with_pager(false, {"--silent-stx", "1000000"});
+    open_pager_dialogue(e2e::Key::F3);
+    ASSERT_TRUE(eventually([this] { return trace().find("<- (nothing within") != std::string::npos; }, 30s))
+        << term_->dump();
+    ASSERT_GT(editor_pid(), 0) << "no editor process";
+    const auto since = std::chrono::steady_clock::now();
+    term_->hang_up();
+    expect_gone_soon(since);
+    EXPECT_EQ(std::atoi(read_file(fs::path(dir_.path()) / "editor-status").c_str()), 128 + SIGHUP);
+}
+
+TEST_P(TerminalClosedE2E, DuringAProgrammingPause) {
+    start_with_pager(false);
+    program_one_pager();
+    ASSERT_TRUE(eventually([this] { return !trace_after("write system data").empty(); }, 60s))
+        << term_->dump();
+    ASSERT_TRUE(line_quiet_for(300ms)) << term_->dump();
+    ASSERT_GT(editor_pid(), 0) << "no editor process";
+    const auto since = std::chrono::steady_clock::now();
+    term_->hang_up();
+    expect_gone_soon(since);
+    EXPECT_EQ(std::atoi(read_file(fs::path(dir_.path()) / "editor-status").c_str()), 128 + SIGHUP);
+    EXPECT_EQ(trace_after("write message memory"), "") << "the programming went on";
 }
 
 INSTANTIATE_TEST_SUITE_P(SignalsFromTheTerminal, TerminalClosedE2E, ::testing::Values(SIGHUP), signal_name);

@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <stdlib.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +90,39 @@ TEST_F(Interrupts, ASignalArrivingDuringASleepCutsItShort) {
     }
     sender.join();
     EXPECT_TRUE(cut_short);
+}
+
+// The terminal goes away (its other side closes) while the program sleeps
+// or waits on another line: that is an end request, as SIGHUP would be.
+TEST_F(Interrupts, AWatchedTerminalThatGoesAwayEndsAnyWait) {
+    ASSERT_TRUE(intr::install());
+    tim::set_time_source(nullptr);
+    for (const bool sleeping : {true, false}) {
+        SCOPED_TRACE(sleeping ? "in a sleep" : "waiting on another line");
+        acted_on = 0;
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        int line[2];
+        ASSERT_EQ(::pipe(line), 0);
+        intr::watch_terminal(terminal);
+        std::thread closer([master] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::close(master);
+        });
+        if (sleeping) {
+            EXPECT_THROW(tim::sleep_us(30'000'000), StopRequested);
+        } else {
+            EXPECT_THROW(intr::wait_for(line[0], POLLIN, 30'000'000), StopRequested);
+        }
+        closer.join();
+        EXPECT_EQ(acted_on, SIGHUP);
+        intr::watch_terminal(-1);
+        for (const int fd : {terminal, line[0], line[1]}) ::close(fd);
+    }
 }
 
 }  // namespace
