@@ -90,7 +90,7 @@ SysFileState load_site_settings(const char* file_name, SiteSettings& out) {
     std::memset(version, 0, sizeof version);
     std::memset(superpsw, 0, sizeof superpsw);
     int flag = 0;
-    FileSource source(fp);
+    FileSource source(fp, longest_text_file);
     TextScanner in(source, false);
     const int fields = read_sys_fields(in, &flag);
     std::fclose(fp);  // opened for reading: nothing to lose
