@@ -16,7 +16,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
     cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 if ! cmake --build "$build" -j "$(nproc)" --target wideedit alphaedit pagersim \
-    link_bench_wide link_bench_alpha terminal_bench >"$build/bench-build.log" 2>&1; then
+    link_bench_wide link_bench_alpha terminal_bench register_bench >"$build/bench-build.log" 2>&1; then
     cat "$build/bench-build.log" >&2
     exit 1
 fi
@@ -81,6 +81,10 @@ exec > >(tee "$build/bench-results.txt") 2>&1
         stop_sim
         echo
     done
+
+    echo "## What the programming register adds to a pager (a SQLite file beside the work, 10,000 rows held)"
+    "$build/bench/register_bench" "$work" 10000 300
+    echo
 
     echo "## CPU while the link waits ($idle s each)"
     "$build/bench/link_bench_wide" --idle "$idle"
