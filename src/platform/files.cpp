@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/random.h>
@@ -26,6 +28,45 @@ std::string random_part() {
     for (const unsigned char b : bytes) part += alphabet[b % (sizeof alphabet - 1)];
     return part;
 }
+
+// The unfinished files, readable from a signal handler: a slot's name is
+// complete whenever its flag is set.
+constexpr std::size_t slot_count = 8;
+constexpr std::size_t longest_name = 4096;
+struct Unfinished {
+    char name[longest_name];
+    volatile std::sig_atomic_t used;
+};
+Unfinished unfinished[slot_count];
+
+// Notes `name` (the caller holds the ending signals off from the creation of
+// the file on, so that no file can be left unnoted). A name too long, or no
+// free slot: the file is not noted.
+void note_unfinished(const std::string& name) {
+    if (name.size() >= longest_name) return;
+    for (Unfinished& slot : unfinished) {
+        if (slot.used != 0) continue;
+        std::memcpy(slot.name, name.c_str(), name.size() + 1);
+        slot.used = 1;
+        return;
+    }
+}
+
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+        sigprocmask(SIG_BLOCK, &ending, &before_);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t before_{};
+};
 
 // The permission bits the new file gets once created, or -1 to keep those of
 // its creation (0666 or 0600, less the umask).
@@ -77,6 +118,7 @@ int create_beside(const std::string& target, Access access, std::string& created
     const int final_mode = mode_after_creation(target, access);
     for (int attempt = 0; attempt < name_tries; ++attempt) {
         const std::string name = folder + "." + base + "." + random_part() + ".tmp";
+        const EndingSignalsHeld held;
         const int fd =
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, creation_mode);
         if (fd < 0) {
@@ -90,11 +132,22 @@ int create_beside(const std::string& target, Access access, std::string& created
             errno = why;
             return -1;
         }
+        note_unfinished(name);
         created = name;
         return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+void finished_with(const std::string& created) {
+    for (Unfinished& slot : unfinished)
+        if (slot.used != 0 && created == slot.name) slot.used = 0;
+}
+
+void remove_unfinished() {
+    for (Unfinished& slot : unfinished)
+        if (slot.used != 0) ::unlink(slot.name);
 }
 
 bool sync_to_disk(int fd) {

@@ -24,7 +24,17 @@ enum class Access { usual, owner_only };
 // writing. The file is created exclusively and never through a link: a name
 // that is taken, by a planted link too, is passed over for another one.
 // Returns the descriptor and sets `created` to the name, or -1 (errno set).
+// The name is noted as unfinished (see remove_unfinished) until
+// finished_with() is called for it.
 int create_beside(const std::string& target, Access access, std::string& created);
+
+// The file made by create_beside() has been renamed into place or removed.
+void finished_with(const std::string& created);
+
+// Removes every file made by create_beside() and not yet finished with: for
+// a program that a signal ends in the middle of a save, so that it leaves no
+// temporary file behind. Async-signal-safe.
+void remove_unfinished();
 
 // Writes what the file holds through to the disk (so that a power loss
 // leaves the old file or the new one whole): false when that failed.

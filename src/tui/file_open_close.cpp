@@ -92,7 +92,10 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
 void ReplacementFile::discard() {
     if (fp != nullptr) std::fclose(fp);
     fp = nullptr;
-    if (!temp_name.empty()) ::unlink(temp_name.c_str());
+    if (!temp_name.empty()) {
+        ::unlink(temp_name.c_str());
+        files::finished_with(temp_name);
+    }
     temp_name.clear();
 }
 
@@ -119,6 +122,7 @@ ReplacementFile create_replacement(const char* fname, files::Access access) {
     if (file.fp == nullptr) {
         ::close(fd);
         ::unlink(created.c_str());
+        files::finished_with(created);
         return file;
     }
     file.temp_name = created;
@@ -134,6 +138,7 @@ int finish_replacement(ReplacementFile& file) {
     if (closed < 0) written = false;
     if (written) written = std::rename(file.temp_name.c_str(), file.target.c_str()) == 0;
     if (written) {
+        files::finished_with(file.temp_name);
         file.temp_name.clear();
         files::sync_folder(fs::path(file.target).parent_path().string());
     }

@@ -3,6 +3,7 @@
 #include "pager_engine.h"
 #include "state_file.h"
 
+#include "platform/files.h"
 #include "platform/process.h"
 
 #include <cerrno>
@@ -81,7 +82,7 @@ int wake_pipe[2] = {-1, -1};
 
 void on_stop(int sig) {
     if (serving == 0) {
-        sim::abandon_save();
+        files::remove_unfinished();  // a save in progress
         std::signal(sig, SIG_DFL);
         std::raise(sig);  // delivered as the handler returns
         return;

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -92,31 +91,6 @@ json log_json(const std::deque<std::string>& log) {
     return json(std::vector<std::string>(log.begin(), log.end()));
 }
 
-// The temporary file of a save in progress, for abandon_save(), which a
-// signal handler calls: set only while complete.
-char temp_in_progress[4096];
-volatile std::sig_atomic_t temp_named = 0;
-
-void forget_temp() { temp_named = 0; }
-
-// Creates the temporary file and notes its name, with the ending signals
-// held off meanwhile so that no file can be left unnamed.
-int create_registered_temp(const std::string& path, std::string& temp) {
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
-    sigprocmask(SIG_BLOCK, &ending, &before);
-    const int fd = files::create_beside(path, files::Access::owner_only, temp);
-    const int why = errno;
-    if (fd >= 0 && temp.size() < sizeof temp_in_progress) {
-        std::memcpy(temp_in_progress, temp.c_str(), temp.size() + 1);
-        temp_named = 1;
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    errno = why;
-    return fd;
-}
-
 bool write_all(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -129,10 +103,6 @@ bool write_all(int fd, const std::string& text) {
 }
 
 }  // namespace
-
-void abandon_save() {
-    if (temp_named != 0) ::unlink(temp_in_progress);
-}
 
 bool load_state(const std::string& path, SimState& state, std::string& error) {
     std::ifstream in(path);
@@ -177,7 +147,7 @@ bool save_state(const std::string& path, const SimState& state, Family family, i
     // The file holds the pager password: readable by its owner only. The
     // new file has a name of its own, never a planted one or a link.
     std::string temp;
-    const int fd = create_registered_temp(path, temp);
+    const int fd = files::create_beside(path, files::Access::owner_only, temp);
     if (fd < 0) {
         error = "cannot write beside " + path + ": " + std::strerror(errno);
         return false;
@@ -188,10 +158,10 @@ bool save_state(const std::string& path, const SimState& state, Family family, i
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         error = "cannot replace " + path + ": " + std::strerror(errno);
         ::unlink(temp.c_str());
-        forget_temp();
+        files::finished_with(temp);
         return false;
     }
-    forget_temp();
+    files::finished_with(temp);
     return true;
 }
 

@@ -24,12 +24,9 @@ bool load_state(const std::string& path, SimState& state, std::string& error);
 // Writes the whole state, replacing the file atomically: a new file of a
 // name of its own in the same folder (created exclusively, never through a
 // link, readable by its owner only), on the disk, renamed over the old one.
-// False with a message on failure; no temporary file is left.
+// False with a message on failure; no temporary file is left (and one that
+// a signal interrupts is removed by files::remove_unfinished()).
 bool save_state(const std::string& path, const SimState& state, Family family, int model,
                 const PagerEngine& engine, std::string& error);
-
-// Removes the temporary file of a save in progress, if there is one: for a
-// signal handler that ends the program at once (async-signal-safe).
-void abandon_save();
 
 }  // namespace sim
