@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "cli/exit_status.h"
 #include "image/family.h"
+#include "link/port_report.h"
 #include "link/serial_line.h"
 #include "platform/process.h"
 #include "shell/program_family.h"
@@ -17,10 +19,14 @@
 
 namespace {
 
+// The environment variable that names the cradle's port when --port does not.
+constexpr const char* port_variable = "PAGER_PORT";
+
 // The options every form of the command line takes: the editor and every
 // subcommand. One line each; the usage texts list them from here.
 void add_global_options(CLI::App& app, ProgramOptions& o) {
-    app.add_option("--port", o.port, "serial device of the programming cradle (default /dev/ttyS0)")
+    app.add_option("--port", o.port,
+                   "serial device of the programming cradle (default $PAGER_PORT, else /dev/ttyS0)")
         ->type_name("PATH");
     app.add_option("--trace", o.trace, "write a trace of the serial line to FILE")->type_name("FILE");
     app.add_option("--register", o.register_location,
@@ -31,9 +37,32 @@ void add_global_options(CLI::App& app, ProgramOptions& o) {
                  "program over cap codes the register holds for another pager");
 }
 
+// Where the cradle's port comes from: --port, else the environment, else the
+// link's built-in default.
+const char* port_source(const ProgramOptions& o) {
+    if (!o.port.empty()) return "--port";
+    const char* from_environment = std::getenv(port_variable);
+    if (from_environment != nullptr && *from_environment != '\0') return port_variable;
+    return "the default";
+}
+
+void choose_port(const ProgramOptions& o) {
+    if (!o.port.empty())
+        link_set_port_path(o.port);
+    else if (port_source(o) == port_variable)
+        link_set_port_path(std::getenv(port_variable));
+}
+
+// The machine's serial ports, then the one this program would use.
+void list_ports(const ProgramOptions& o) {
+    choose_port(o);
+    std::fputs(port_list_lines(serial::list_ports()).c_str(), stdout);
+    std::printf("cradle port: %s (%s)\n", link_port_path().c_str(), port_source(o));
+}
+
 // Opens what the global options name, for the editor and the subcommands alike.
 bool apply_global_options(const ProgramOptions& o) {
-    if (!o.port.empty()) link_set_port_path(o.port);
+    choose_port(o);
     if (!o.trace.empty() && !trace_open(o.trace)) {
         std::fprintf(stderr, "%s: cannot write the trace file %s\n", this_family().program_name,
                      o.trace.c_str());
@@ -128,6 +157,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     add_global_options(app, o);
     app.add_flag("--help", o.show_help, "show this help and exit");
     app.add_flag("--version", o.show_version, "show the version and exit");
+    app.add_flag("--list-ports", o.list_ports, "list the serial ports of this machine and exit");
     app.add_option("arguments", o.positional);
 
     struct Declared {
@@ -206,6 +236,10 @@ int program_main(const ProgramFamily& family, int argc, const char* const* argv)
     }
     if (line.options.show_version) {
         std::printf("%s %s\n", program.c_str(), trimmed_version().c_str());
+        return exit_ok;
+    }
+    if (line.options.list_ports) {
+        list_ports(line.options);
         return exit_ok;
     }
     if (!apply_global_options(line.options)) return line.command != nullptr ? exit_usage : 1;

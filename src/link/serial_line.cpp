@@ -1,6 +1,7 @@
 #include "link/serial_line.h"
 
 #include "link/line_trace.h"
+#include "link/port_report.h"
 #include "platform/notes.h"
 #include "platform/serial.h"
 #include "platform/timing.h"
@@ -28,17 +29,6 @@ serial::Line* current_line() {
     return port.is_open() ? &port : nullptr;
 }
 
-std::string describe(serial::OpenError e) {
-    switch (e) {
-    case serial::OpenError::ok: return "";
-    case serial::OpenError::cannot_open: return "cannot open " + port_path;
-    case serial::OpenError::busy: return port_path + " is in use by another program";
-    case serial::OpenError::not_a_terminal: return port_path + " is not a serial device";
-    case serial::OpenError::cannot_configure: return "cannot set up " + port_path;
-    }
-    return "";
-}
-
 }  // namespace
 
 int link_mask() { return (PAGER_LINK_MASK)&0xFF; }
@@ -49,11 +39,21 @@ const std::string& port_error() { return last_error; }
 
 int open_port() {
     if (test_line != nullptr) return 0;
-    last_error = describe(port.open(port_path));
-    trace_note(last_error.empty() ? "port " + port_path + " open, 1200 baud 7E1"
-                                  : "port not ready: " + last_error);
-    if (!last_error.empty()) notes::add("port not ready: " + last_error);
-    return last_error.empty() ? 0 : status_timeout;
+    const serial::OpenError result = port.open(port_path);
+    last_error = open_failure_reason(port_path, result, port.open_errno());
+    if (last_error.empty()) {
+        trace_note("port " + port_path + " open, 1200 baud 7E1");
+        return 0;
+    }
+    trace_note("port not ready: " + last_error);
+    notes::add("port not ready: " + last_error);
+    // Said once the terminal is back, beside the reason: which ports there are.
+    if (port_list_helps(result)) {
+        const std::string ports = port_list_summary(serial::list_ports());
+        trace_note(ports);
+        notes::add(ports);
+    }
+    return status_timeout;
 }
 
 void close_port() { port.close(); }

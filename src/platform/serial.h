@@ -45,6 +45,8 @@ public:
     Port& operator=(const Port&) = delete;
 
     OpenError open(const std::string& path);
+    // The system's reason (errno) when the last open() was `cannot_open`; 0 otherwise.
+    int open_errno() const { return open_errno_; }
     void close();
     bool is_open() const { return fd_ >= 0; }
 
@@ -58,6 +60,7 @@ public:
 
 private:
     int fd_ = -1;
+    int open_errno_ = 0;
     bool modem_lines_ = false;
     bool dead_ = false;
     std::vector<unsigned char> saved_;  // the former termios settings

@@ -69,8 +69,13 @@ OpenError Port::open(const std::string& path) {
     close();
     // Non-blocking so that a port without carrier cannot hang the open; the
     // waits below use poll().
+    open_errno_ = 0;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == EBUSY ? OpenError::busy : OpenError::cannot_open;
+    if (fd < 0) {
+        if (errno == EBUSY) return OpenError::busy;
+        open_errno_ = errno;
+        return OpenError::cannot_open;
+    }
     termios original{};
     if (!isatty(fd) || tcgetattr(fd, &original) != 0) {
         ::close(fd);

@@ -18,6 +18,7 @@ struct ProgramOptions {
     bool allow_reuse = false;       // --allow-reuse: program over cap codes another pager holds
     bool show_help = false;
     bool show_version = false;
+    bool list_ports = false;              // --list-ports: the machine's serial ports
     std::vector<std::string> positional;  // help selector, model id
     std::string error;                    // not empty: the command line was not understood
 };

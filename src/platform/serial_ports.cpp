@@ -1,0 +1,73 @@
+#include "platform/serial_ports.h"
+
+#include <libudev.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace serial {
+namespace {
+
+struct UdevFree {
+    void operator()(udev* u) const { udev_unref(u); }
+    void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
+    void operator()(udev_device* d) const { udev_device_unref(d); }
+};
+template <class T>
+using Held = std::unique_ptr<T, UdevFree>;
+
+std::string text_of(const char* value) { return value == nullptr ? "" : value; }
+
+// A tty with a parent device is hardware; the kernel also registers a
+// built-in UART slot for which no chip answered (its type reads 0).
+bool is_serial_port(udev_device* tty) {
+    if (udev_device_get_parent(tty) == nullptr || udev_device_get_devnode(tty) == nullptr) return false;
+    return text_of(udev_device_get_sysattr_value(tty, "type")) != "0";
+}
+
+std::string by_id_link(udev_device* tty) {
+    udev_list_entry* link = nullptr;
+    udev_list_entry_foreach(link, udev_device_get_devlinks_list_entry(tty)) {
+        const std::string name = text_of(udev_list_entry_get_name(link));
+        if (name.rfind("/dev/serial/by-id/", 0) == 0) return name;
+    }
+    return "";
+}
+
+PortInfo describe(udev_device* tty) {
+    PortInfo port;
+    port.device = udev_device_get_devnode(tty);
+    port.by_id = by_id_link(tty);
+    // Not owned: the parent lives as long as the tty device.
+    if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device")) {
+        const std::string vendor = text_of(udev_device_get_sysattr_value(usb, "idVendor"));
+        const std::string product = text_of(udev_device_get_sysattr_value(usb, "idProduct"));
+        if (!vendor.empty() || !product.empty()) port.usb_id = vendor + ":" + product;
+        port.usb_vendor = text_of(udev_device_get_sysattr_value(usb, "manufacturer"));
+        port.usb_product = text_of(udev_device_get_sysattr_value(usb, "product"));
+    }
+    return port;
+}
+
+}  // namespace
+
+std::vector<PortInfo> list_ports() {
+    std::vector<PortInfo> ports;
+    const Held<udev> manager{udev_new()};
+    if (!manager) return ports;
+    const Held<udev_enumerate> search{udev_enumerate_new(manager.get())};
+    if (!search || udev_enumerate_add_match_subsystem(search.get(), "tty") < 0 ||
+        udev_enumerate_scan_devices(search.get()) < 0)
+        return ports;
+    udev_list_entry* entry = nullptr;
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(search.get())) {
+        const Held<udev_device> tty{
+            udev_device_new_from_syspath(manager.get(), udev_list_entry_get_name(entry))};
+        if (tty && is_serial_port(tty.get())) ports.push_back(describe(tty.get()));
+    }
+    std::sort(ports.begin(), ports.end(),
+              [](const PortInfo& a, const PortInfo& b) { return a.device < b.device; });
+    return ports;
+}
+
+}  // namespace serial

@@ -1,0 +1,1 @@
+pager_test(platform_serial_ports_tests none LAYERS platform SOURCES serial_ports_test.cpp)
