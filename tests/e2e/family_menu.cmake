@@ -1,1 +1,1 @@
-pager_e2e_test(family_menu_e2e SOURCES family_menu_test.cpp PROGRAMS pagermenu)
+pager_e2e_test(family_menu_e2e SOURCES family_menu_test.cpp PROGRAMS pagermenu wideedit)

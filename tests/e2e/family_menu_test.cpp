@@ -130,6 +130,27 @@ TEST(FamilyMenu, WithoutSettingsThe2400ModelIsRefusedAndTheFolderNoticeShows) {
     ASSERT_TRUE(again.wait_for_text("No MORVISK.EXE here")) << again.dump();
 }
 
+// The real editor beside the real menu: the whole round, in file mode (no cradle needed).
+TEST(FamilyMenu, TheRealEditorHandsBackToTheMenu) {
+    e2e::ScratchDir dir{"family_menu"};
+    ASSERT_EQ(e2e::run_without_terminal({PAGERMENU_PATH, "--init", dir.path()}).status, 0);
+    e2e::Launch launch;
+    launch.argv = {PAGERMENU_PATH};
+    launch.working_dir = dir.path();
+    e2e::TmuxTerminal t(launch);
+    ASSERT_TRUE(t.wait_for_text("FAMILY MENU")) << t.dump();
+    t.type("2F");
+    ASSERT_TRUE(t.wait_for_text_at(3, 2, "C1 ")) << t.dump();
+    EXPECT_TRUE(t.wait_for_text("Vantoria 1200 Baud KM9-51R")) << t.dump();
+    t.press(e2e::Key::Esc);
+    ASSERT_TRUE(t.wait_for_text("Please enter Y to Quit")) << t.dump();
+    t.type("Y");
+    ASSERT_TRUE(t.wait_for_text("Model:  Vantoria 1200 Baud KM9-51R  (wideedit)")) << t.dump();
+    t.type("0");
+    ASSERT_TRUE(t.wait_for_exit()) << t.dump();
+    EXPECT_EQ(t.exit_status(), 0);
+}
+
 TEST(FamilyMenu, InitLeavesAForeignHandOverFileAndSaysSo) {
     MenuFolders f;
     const std::string foreign = "#!/bin/sh\necho not ours\n";
