@@ -29,6 +29,9 @@ void add_global_options(CLI::App& app, ProgramOptions& o) {
                    "serial device of the programming cradle (default $PAGER_PORT, else /dev/ttyS0)")
         ->type_name("PATH");
     app.add_option("--trace", o.trace, "write a trace of the serial line to FILE")->type_name("FILE");
+    app.add_flag("--verify", o.verify, "read every programmed pager back and compare it");
+    app.add_option("--backup", o.backup, "save what each pager held into DIR before programming it")
+        ->type_name("DIR");
     app.add_option("--register", o.register_location,
                    "the programming register (default ./pagers.db, or $PAGER_REGISTER)")
         ->type_name("PATH");

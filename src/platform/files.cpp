@@ -164,4 +164,25 @@ void sync_folder(const std::string& folder) {
     ::close(fd);
 }
 
+std::string folder_problem(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return "folder missing";
+    if (!S_ISDIR(st.st_mode)) return "not a folder";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return "folder not writable";
+    return "";
+}
+
+std::string write_failure_reason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "disk full";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "folder not writable";
+    case ENOENT: return "folder missing";
+    case EFBIG: return "file size limit reached";
+    default: return std::strerror(error);
+    }
+}
+
 }  // namespace files

@@ -44,4 +44,11 @@ bool sync_to_disk(int fd);
 // "" is the current folder. Failures are not reported: the rename is done.
 void sync_folder(const std::string& folder);
 
+// Why no file can be written into folder `dir`: "" when it can, else
+// "folder missing", "not a folder" or "folder not writable".
+std::string folder_problem(const std::string& dir);
+
+// A short reason for the errno of a failed write ("disk full", ...).
+std::string write_failure_reason(int error);
+
 }  // namespace files

@@ -48,4 +48,12 @@ void sleep_us(std::uint64_t us) { source->sleep_us(us); }
 ClockTime now() { return source->now(); }
 std::uint64_t monotonic_us() { return source->monotonic_us(); }
 
+std::string utc_stamp() {
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    char text[32] = "";
+    if (gmtime_r(&t, &utc) != nullptr) std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
 }  // namespace tim

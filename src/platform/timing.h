@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tim {
 
@@ -25,6 +26,9 @@ void set_time_source(TimeSource* source);
 void delay_ms(unsigned ms);       // paints the screen first, then sleeps
 void sleep_us(std::uint64_t us);  // a bare sleep (protocol pauses)
 ClockTime now();
+// The date and time of the real clock in UTC as "YYYYMMDD-HHMMSS" (for file
+// names that sort by time and mean the same in every time zone).
+std::string utc_stamp();
 std::uint64_t monotonic_us();
 
 // A clock for tests: sleeping only advances virtual time.

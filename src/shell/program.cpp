@@ -16,6 +16,7 @@
 #include "shell/edit_session.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
+#include "workflow/pager_steps.h"
 #include "workflow/register_boxes.h"
 
 namespace {
@@ -100,6 +101,7 @@ int editor_main(const ProgramFamily& family, const ProgramOptions& options) {
         std::fprintf(stderr, "%s: %s\n", this_family().program_name, failure.c_str());
         return 1;
     }
+    set_programming_settings({options.verify, options.backup});
     term::set_interrupt_handler(term::throw_interrupted);
     TerminalSession session;
     const reg::RegisterChoice choice = reg::choose_register(options.register_location, options.no_register);

@@ -24,6 +24,12 @@ namespace {
 using kbd::ENTER;
 using kbd::ESC;
 
+// The row below the documented step rows: the backup before the write, the
+// verification after it.
+constexpr int check_label_column = 27;
+constexpr const char* backup_label = "Backing Up Pager Memory";
+constexpr const char* verify_label = " Verifying Pager Memory";
+
 // ---------------------------------------------------------------- setup ---
 
 // Number of pagers: the field is asked again until it ends with Enter, Esc
@@ -214,6 +220,32 @@ void show_pager_heading() {
     horz_line(35, 65, 7);
 }
 
+// Says what verification found different on pager `pager`; any key goes
+// on with the batch, Esc ends it. Returns the key.
+int mismatch_box(int pager, const PagerOutcome& outcome) {
+    char title[50], fallback[80];
+    std::snprintf(title, sizeof title, "Pager %d FAILED Verification:", pager);
+    std::snprintf(fallback, sizeof fallback, "Pager %d FAILED Verification ESC - Abort", pager);
+    std::string field, sent, read;
+    if (outcome.mismatches.empty()) {
+        field =
+            outcome.result == -4 ? "The pager refused the password." : "The pager could not be read back.";
+    } else {
+        const Mismatch& m = outcome.mismatches.front();
+        field = m.field.substr(0, 45);
+        sent = ("Sent: " + m.sent).substr(0, 45);
+        read = ("Read: " + m.read).substr(0, 45);
+    }
+    const BoxLine lines[] = {
+        {5, 1, title},
+        {5, 2, field.c_str()},
+        {5, 3, sent.c_str()},
+        {5, 4, read.c_str()},
+        {4, 7, "Press Any key to Continue Or <ESC> to Abort"},
+    };
+    return batch_box(lines, fallback);
+}
+
 void show_pager_start(const pgm_info* pinfo, int pager) {
     for (int k = 0; k < 6; ++k) {
         con::gotoxy(13, 8 + k);
@@ -225,6 +257,9 @@ void show_pager_start(const pgm_info* pinfo, int pager) {
         con::gotoxy(50, row);
         con::cputs("        ");
     }
+    const ProgrammingSettings& settings = programming_settings();
+    if (settings.verify || !settings.backup_dir.empty())
+        print_at(check_label_column, 13, "                               ");
 }
 
 // The programming steps' labels (column 35) and verdicts (column 50), one
@@ -232,6 +267,11 @@ void show_pager_start(const pgm_info* pinfo, int pager) {
 class ProgramProgress : public StepObserver {
 public:
     void step_started(Step step, int) override {
+        if (step == Step::backup || step == Step::verify) {
+            print_at(check_label_column, 13, step == Step::backup ? backup_label : verify_label);
+            print_at(50, 13, "        ");
+            return;
+        }
         if (const Row* row = row_of(step); row && row->label) print_at(35, row->y, row->label);
     }
     void step_result(Step step, int rc, int) override {
@@ -239,7 +279,7 @@ public:
         if (row == nullptr) return;
         if (rc < 0)
             print_at(50, row->y, row->failed);
-        else if (row->label)
+        else if (row->label || row->y == 13)
             print_at(50, row->y, "  Passed");
     }
 
@@ -260,6 +300,10 @@ private:
             // The clock record carries the time and the date: a refusal
             // shows in the last row's verdict.
             {Step::write_clock, 12, nullptr, "  FAILED"},
+            // Below the documented rows, only when the editor backs up or
+            // verifies: labels that end where the verdicts begin.
+            {Step::backup, 13, nullptr, "  FAILED"},
+            {Step::verify, 13, nullptr, "  FAILED"},
         };
         for (const Row& row : rows)
             if (row.step == step) return &row;
@@ -336,6 +380,20 @@ int ask_batch_setup(pgm_info* pinfo, char* group_psw) {
     }
 }
 
+namespace {
+
+PagerPlan plan_for(int pager, const char* group_psw) {
+    PagerPlan plan;
+    plan.pager = pager;
+    plan.verify = programming_settings().verify;
+    plan.backup_dir = programming_settings().backup_dir;
+    plan.password = group_psw;
+    plan.password_use = PasswordUse::group;
+    return plan;
+}
+
+}  // namespace
+
 int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outcome) {
     BatchOutcome local;
     BatchOutcome& result = outcome ? *outcome : local;
@@ -354,9 +412,17 @@ int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outc
             return 1;
         }
         ProgramProgress progress;
-        const PagerOutcome programmed = program_entered_pager(PagerPlan{pager}, progress);
-        if (programmed.result == 1) ++result.pagers_passed;
-        if (!programmed.refusal.empty() && refused_pager_box(pager, programmed.refusal) == ESC) {
+        const PagerOutcome programmed = program_entered_pager(plan_for(pager, group_psw), progress);
+        if (programmed.result == 1)
+            ++result.pagers_passed;
+        else
+            ++result.pagers_failed;
+        int key = 0;
+        if (!programmed.refusal.empty())
+            key = refused_pager_box(pager, programmed.refusal);
+        else if (programmed.failed_step == Step::verify && programmed.result < 0)
+            key = mismatch_box(pager, programmed);
+        if (key == ESC) {
             result.last_key = ESC;
             return 1;
         }

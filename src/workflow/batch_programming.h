@@ -21,6 +21,7 @@ int ask_batch_setup(pgm_info* pinfo, char* group_psw);
 struct BatchOutcome {
     int last_key = 0;       // 27 when the user ended it with Esc
     int pagers_passed = 0;  // pagers on which every programming step passed
+    int pagers_failed = 0;  // pagers tried that failed a step, a backup or their verification
     bool stopped = false;   // stopped before a pager whose address was unusable
 };
 

@@ -12,6 +12,7 @@
 #include "link/write_protocol.h"
 #include "platform/timing.h"
 #include "workflow/dialogue_family.h"
+#include "workflow/pager_backup.h"
 
 #include <cctype>
 #include <cstring>
@@ -24,6 +25,7 @@ constexpr unsigned step_pause_ms = 2000;  // the pager needs it between programm
 constexpr std::int16_t weekday[7] = {6, 0, 1, 2, 3, 4, 5};
 
 ProgrammingHooks no_hooks;
+ProgrammingSettings settings;
 ProgrammingHooks* hooks = &no_hooks;
 
 void pause_between_steps() { tim::delay_ms(step_pause_ms); }
@@ -187,13 +189,18 @@ int read_pager(StepObserver& observer) {
     return rc;
 }
 
-int program_pager(StepObserver& observer) {
-    if (const int rc = run_step(observer, Step::write_password, write_new_password); rc < 0) return rc;
-    if (const int rc = run_step(observer, Step::write_system, [] { return paused(sysfwt); }); rc < 0)
-        return rc;
-    if (const int rc = run_step(observer, Step::write_messages, [] { return paused(frwrwt); }); rc < 0)
-        return rc;
+int program_pager(StepObserver& observer, Step* failed_step) {
+    Step unused;
+    Step& failed = failed_step ? *failed_step : unused;
+    const auto step = [&](Step which, auto action) {
+        failed = which;
+        return run_step(observer, which, action);
+    };
+    if (const int rc = step(Step::write_password, write_new_password); rc < 0) return rc;
+    if (const int rc = step(Step::write_system, [] { return paused(sysfwt); }); rc < 0) return rc;
+    if (const int rc = step(Step::write_messages, [] { return paused(frwrwt); }); rc < 0) return rc;
 
+    failed = Step::set_time;
     observer.step_started(Step::set_time, 0);
     const tim::ClockTime clock = tim::now();  // read once: time and weekday belong together
     pause_between_steps();
@@ -206,8 +213,8 @@ int program_pager(StepObserver& observer) {
     const auto set_date = [&clock] {
         return paused([&clock] { return clock_step(datsty(pager_weekday(clock.weekday))); });
     };
-    if (const int rc = run_step(observer, Step::set_date, set_date); rc < 0) return rc;
-    if (const int rc = run_step(observer, Step::write_clock, [] { return paused(datwt); }); rc < 0) return rc;
+    if (const int rc = step(Step::set_date, set_date); rc < 0) return rc;
+    if (const int rc = step(Step::write_clock, [] { return paused(datwt); }); rc < 0) return rc;
     return 1;
 }
 
@@ -228,18 +235,93 @@ void report_batch_started(const pgm_info& settings) { hooks->batch_started(setti
 void report_batch_ended() { hooks->batch_ended(); }
 void report_pager_read(int result) { hooks->after_reading(result); }
 
+int backup_pager(const std::string& dir, std::string& path, std::string& why, StepObserver& observer) {
+    observer.step_started(Step::backup, 0);
+    trace_note("backup: reading the pager");
+    const PagerImage before = pager_image;
+    int rc = read_memory(silent_observer());
+    if (rc < 0) {
+        why = "the pager could not be read";
+    } else {
+        set_baud_bit_from_model();  // as a read leaves the image
+        trace_note("backup: saving into " + dir);
+        rc = write_backup(dir, path, why);
+    }
+    pager_image = before;
+    trace_note(rc < 0 ? "backup: failed, " + why : "backup: saved as " + path);
+    observer.step_result(Step::backup, rc, 0);
+    if (rc > 0) observer.backup_written(path);
+    return rc;
+}
+
+int verify_pager(const std::string& password, PasswordUse use, std::vector<Mismatch>& mismatches,
+                 StepObserver& observer) {
+    observer.step_started(Step::verify, 0);
+    mismatches.clear();
+    const PagerImage sent = pager_image;
+    trace_note("verify: entering command mode again");
+    int rc = entry();
+    if (rc == 2) {
+        // The new write password is what the pager holds now; it went out
+        // padded with blanks.
+        std::string answer = password;
+        if (pagerpsw[0] != '\0') {
+            answer = std::string(pagerpsw.data(), ::strnlen(pagerpsw.data(), 4));
+            answer.resize(4, ' ');
+            use = PasswordUse::group;
+        }
+        rc = answer_password(answer.c_str(), use, silent_observer()) == ACK ? 1 : -4;
+    }
+    if (rc == 1) {
+        trace_note("verify: reading back");
+        rc = read_system_records();
+        if (rc > 0) rc = read_message_records(silent_observer());
+    }
+    const PagerImage read = pager_image;
+    pager_image = sent;
+    if (rc > 0) {
+        mismatches = compare_pager_memory(sent, read);
+        rc = mismatches.empty() ? 1 : verify_mismatch;
+    }
+    if (rc > 0)
+        trace_note("verify: passed");
+    else if (rc == verify_mismatch)
+        trace_note("verify: FAILED, " + mismatches.front().field + " sent " + mismatches.front().sent +
+                   " read " + mismatches.front().read);
+    else
+        trace_note("verify: FAILED, result " + std::to_string(rc));
+    observer.step_result(Step::verify, rc, 0);
+    observer.verify_result(rc > 0, mismatches.empty() ? Mismatch{} : mismatches.front());
+    return rc;
+}
+
+void set_programming_settings(const ProgrammingSettings& new_settings) { settings = new_settings; }
+const ProgrammingSettings& programming_settings() { return settings; }
+
 PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer) {
     PagerOutcome outcome;
     const PagerAddresses addresses = image_addresses();
-    outcome.refusal = hooks->before_programming(plan.pager, addresses);
-    if (!outcome.refusal.empty()) {
-        observer.message(outcome.refusal);
-        outcome.result = -1;
+    const auto stop = [&](Step step, int rc, const std::string& why) {
+        outcome.result = rc;
+        outcome.failed_step = step;
+        outcome.refusal = why;
+        if (!why.empty()) observer.message(why);
         hooks->after_programming(plan.pager, addresses, outcome.result);
         return outcome;
+    };
+    if (!plan.backup_dir.empty()) {
+        std::string why;
+        if (const int rc = backup_pager(plan.backup_dir, outcome.backup_path, why, observer); rc < 0)
+            return stop(Step::backup, rc, "Backup not written: " + why);
     }
+    if (std::string why = hooks->before_programming(plan.pager, addresses); !why.empty())
+        return stop(Step::entry, -1, why);
     HookedObserver hooked(observer);
-    outcome.result = program_pager(hooked);
+    outcome.result = program_pager(hooked, &outcome.failed_step);
+    if (outcome.result == 1 && plan.verify) {
+        outcome.result = verify_pager(plan.password, plan.password_use, outcome.mismatches, hooked);
+        if (outcome.result < 0) outcome.failed_step = Step::verify;
+    }
     hooks->after_programming(plan.pager, addresses, outcome.result);
     return outcome;
 }

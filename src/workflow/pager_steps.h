@@ -19,20 +19,31 @@
 //   A negative result is a link fault; link_error_number(rc) says which of
 //   the editor's error boxes (7 to 10) stands for it.
 // * program_entered_pager() is the whole programming of one pager that is
-//   in command mode, as the batch runs it: the hook before programming, the
-//   write steps, the hook after. A command line that programs pagers calls
-//   it for each pager, the same as the editor's batch.
+//   in command mode, as the batch runs it: backup, the hook before
+//   programming, the write steps, verification, the hook after. Fill a
+//   PagerPlan (verify, backup_dir, the password the pager was answered with)
+//   and call it for each pager, the same as the editor's batch; the outcome
+//   says which step failed, why a pager was not touched, where its backup
+//   is and what verification found different (Mismatch: field in the
+//   editor's words, value sent, value read). The editor takes verify and
+//   backup_dir from programming_settings() (its --verify, --backup DIR);
+//   a command line sets the plan itself.
 // * Hooks: set_programming_hooks() installs one ProgrammingHooks for the
 //   process (a programming register, for one). before_programming() is
 //   called with the pager's number in its run and its six addresses before
 //   anything is written to it, and may refuse the pager with a reason (the
 //   pager is then not programmed; PagerOutcome::refusal holds the reason);
 //   after_programming() is called with the result once the pager is done.
-//   Both are called from program_entered_pager() only.
+//   Both are called from program_entered_pager() only: before_programming
+//   after the backup and before the first write; after_programming once the
+//   write and the verification are done (with the final result).
 #pragma once
+
+#include "workflow/pager_verify.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "workflow/address_advance.h"
 
@@ -55,13 +66,6 @@ enum class Step {
 
 // A short name of a step, for traces and the command line ("write system").
 const char* step_name(Step step);
-
-// What differs between the data sent and the data read back.
-struct Mismatch {
-    std::string field;  // in the user's words: "ADDRESS 3", "Preset message 4"
-    std::string sent;
-    std::string read;
-};
 
 class StepObserver {
 public:
@@ -127,8 +131,9 @@ int read_pager(StepObserver& observer);
 // Programs the pager in command mode from the image, step by step: new
 // password, system data, messages, time, date, clock record, with a pause
 // between steps. 1 when every step passed, else the first failing step's
-// negative result (later steps are not taken).
-int program_pager(StepObserver& observer);
+// negative result (later steps are not taken); failed_step, when given,
+// is set to the last step taken.
+int program_pager(StepObserver& observer, Step* failed_step = nullptr);
 
 // The six addresses of the image (0 for an empty slot).
 struct PagerAddresses {
@@ -177,15 +182,56 @@ void report_pager_read(int result);
 // One pager to program.
 struct PagerPlan {
     int pager = 1;  // its number in the run
+    // Read back what was written and compare it (step verify).
+    bool verify = false;
+    // Save what the pager held into this folder before writing (step backup);
+    // empty: no backup.
+    std::string backup_dir;
+    // How the pager was answered at entry, for entering it again to verify
+    // when no new write password is written (that one is used when it is).
+    std::string password;
+    PasswordUse password_use = PasswordUse::group;
 };
 
 struct PagerOutcome {
-    int result = 0;       // 1 when the pager holds the image, else negative
-    std::string refusal;  // why the pager was not touched (empty when it was)
+    int result = 0;                    // 1 when the pager holds the image, else negative
+    Step failed_step = Step::entry;    // the step that failed, when result < 0
+    std::string refusal;               // why the pager was not touched (hook or backup); empty when it was
+    std::string backup_path;           // the backup written, if any
+    std::vector<Mismatch> mismatches;  // what verification found different
 };
 
-// Programs the pager in command mode (see the hooks above).
+// The result of a verification that found the memory different.
+inline constexpr int verify_mismatch = -5;
+
+// Programs the pager in command mode: backup (when planned), the hook
+// before programming, the write steps, verification (when planned), the
+// hook after. A backup that fails stops the pager before anything is
+// written (refusal says why).
 PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer);
+
+// Backs up the pager in command mode: reads it as a read does, saves it
+// into `dir` (pager_backup.h) and puts the image back as it was. 1 with
+// `path` set, else negative with `why` set.
+int backup_pager(const std::string& dir, std::string& path, std::string& why, StepObserver& observer);
+
+// Verifies the pager just programmed from the image: enters command mode
+// again (answering a password with the new write password when one was
+// written, else with `password`), reads the system data and the message
+// memory back and compares them with the image. 1 when they agree,
+// verify_mismatch with `mismatches` set, or the negative link result of a
+// failed entry (-4: password refused) or read. The image is left as it was.
+int verify_pager(const std::string& password, PasswordUse use, std::vector<Mismatch>& mismatches,
+                 StepObserver& observer);
+
+// What the editor does for every pager it programs (its options --verify
+// and --backup DIR); off and empty unless set.
+struct ProgrammingSettings {
+    bool verify = false;
+    std::string backup_dir;
+};
+void set_programming_settings(const ProgrammingSettings& settings);
+const ProgrammingSettings& programming_settings();
 
 // The editor's error box (7 to 10) for a negative link result: -1 connection
 // error 7, -2 read/write error 8, -3 wrong or locked pager 9, -4 invalid

@@ -110,6 +110,7 @@ int pager_rdwrt(int rdwrt) {
 
     int rc = caution(6);
     int last_key = 0;
+    int pagers_failed = 0;
     if (rdwrt) {
         BatchOutcome outcome;
         if (ask_batch_setup(&pinfo, group_psw) == ESC)
@@ -117,6 +118,7 @@ int pager_rdwrt(int rdwrt) {
         else
             go_do_programming(&pinfo, group_psw, &outcome);
         last_key = outcome.last_key;
+        pagers_failed = outcome.pagers_failed;
         // The edit session takes a result above 0 as "the image is written":
         // say so only when at least one pager took every step.
         if (outcome.pagers_passed == 0 && rc > 0) rc = 0;
@@ -125,9 +127,15 @@ int pager_rdwrt(int rdwrt) {
         last_key = 0;  // a read never counts as aborted by the user
     }
 
-    print_at(17, 14,
-             last_key == ESC ? "Pager Programming Aborted By User   "
-                             : "Please Press Any Key to Continue    ");
+    const ProgrammingSettings& settings = programming_settings();
+    if (last_key != ESC && pagers_failed > 0 && (settings.verify || !settings.backup_dir.empty())) {
+        // A batch that verifies or backs up counts its failures in the closing line.
+        con::gotoxy(17, 14);
+        con::cprintf("Pagers FAILED: %d - Press Any Key to Continue", pagers_failed);
+    } else {
+        print_at(17, 14,
+                 last_key == ESC ? "Pager Programming Aborted By User   " : "Please Press Any Key to Continue    ");
+    }
     read_whole_key();
     restore_text_settings(&dialogue_settings);
     return rc;

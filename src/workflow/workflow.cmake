@@ -2,7 +2,9 @@ list(APPEND LAYER_SOURCES
   address_advance.cpp
   batch_programming.cpp
   dialogue_keys.cpp
+  pager_backup.cpp
   pager_steps.cpp
+  pager_verify.cpp
   register_boxes.cpp
   register_hooks.cpp
   read_write_dialogue.cpp

@@ -134,3 +134,4 @@ int teird9() { return answer("teird9"); }
 int teird10() { return answer("teird10"); }
 int teird11() { return answer("teird11"); }
 int teird12() { return answer("teird12"); }
+void trace_note(const std::string&) {}

@@ -3,7 +3,12 @@
 #include "image/addresses.h"
 #include "image/family.h"
 #include "link/serial_line.h"
+#include "workflow/pager_backup.h"
 #include "workflow/pager_steps.h"
+#include "workflow/pager_verify.h"
+#include "../support/scratch_dir.h"
+
+#include <filesystem>
 #include "workflow/read_write_dialogue.h"
 
 #include <cctype>
@@ -42,10 +47,17 @@ public:
     std::vector<std::vector<int>> before, after;
 };
 
+PagerPlan plan_of(int pager) {
+    PagerPlan plan;
+    plan.pager = pager;
+    return plan;
+}
+
 class PagerSteps : public DialogueTest {
 protected:
     void TearDown() override {
         set_programming_hooks(nullptr);
+        set_programming_settings({});
         DialogueTest::TearDown();
     }
     RecordingObserver observer;
@@ -87,13 +99,13 @@ TEST_F(PagerSteps, HooksSurroundProgrammingAndMayRefuseAPager) {
     adrs1(123456);
     set_programming_hooks(&hooks);
 
-    EXPECT_EQ(program_entered_pager(PagerPlan{3}, observer).result, 1);
+    EXPECT_EQ(program_entered_pager(plan_of(3), observer).result, 1);
     EXPECT_EQ(hooks.before, (std::vector<std::vector<int>>{{3, 123456}}));
     EXPECT_EQ(hooks.after, (std::vector<std::vector<int>>{{3, 123456, 1}}));
 
     fake_link::reset();
     hooks.refusal = "cap code 0123456 already given";
-    const PagerOutcome refused = program_entered_pager(PagerPlan{4}, observer);
+    const PagerOutcome refused = program_entered_pager(plan_of(4), observer);
     EXPECT_LT(refused.result, 0);
     EXPECT_EQ(refused.refusal, hooks.refusal);
     EXPECT_EQ(count("sysfwt") + count("frwrwt") + count("datwt") + count("tpaswt"), 0) << "nothing written";
@@ -166,6 +178,92 @@ TEST_F(PagerSteps, ARefusedClockRecordFailsThePagerInTheWindow) {
     for (int row = 8; row <= 11; ++row) EXPECT_EQ(window_text(50, row, 8), "  Passed") << row;
     EXPECT_EQ(window_text(35, 12, 15), "System Date    ");
     EXPECT_EQ(window_text(50, 12, 8), "  FAILED");
+}
+
+TEST(PagerVerify, DifferencesAreNamedByTheirFields) {
+    reset_pager_image();
+    const PagerImage sent = pager_image;
+    struct Case {
+        const char* field;
+        void (*change)(PagerImage&);
+    };
+    const Case cases[] = {
+        {"Page 1, ADDRESS 3", [](PagerImage& m) { m.rom[37] ^= 0x40; }},
+        {"Page 7, PRESET MESSAGE 04", [](PagerImage& m) { m.func04[3] ^= 1; }},
+        {"Page 8, PRESET MESSAGE 10", [](PagerImage& m) { m.func010[0] ^= 1; }},
+        {"Page 5, POWER ON MESSAGE", [](PagerImage& m) { m.stp01[15] ^= 1; }},
+        {"Function settings (system data entry 5)", [](PagerImage& m) { m.rom[5] ^= 1; }},
+    };
+    EXPECT_TRUE(compare_pager_memory(sent, sent).empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        PagerImage read = sent;
+        c.change(read);
+        const std::vector<Mismatch> found = compare_pager_memory(sent, read);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].field, c.field);
+        EXPECT_NE(found[0].sent, found[0].read);
+        EXPECT_EQ(pager_image.rom, sent.rom) << "the image in use stays";
+    }
+}
+
+TEST_F(PagerSteps, VerificationInTheBatch) {
+    struct Case {
+        const char* name;
+        std::function<void()> stored_wrong;  // what the read-back brings
+        int result;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {"agrees", nullptr, ENTER, "  Passed"},
+        {"preset message 4 differs", [] { func04[2] ^= 1; }, 0, "  FAILED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_link::reset();
+        set_programming_settings({true, ""});
+        if (c.stored_wrong) line().effects["teird5"] = c.stored_wrong;
+        batch_setup("1", "", "");
+        keys.key(' ');
+        if (c.stored_wrong) keys.key(' ');  // the box
+        keys.key(' ');
+        EXPECT_EQ(pager_rdwrt(1), c.result);
+        EXPECT_EQ(count("entry"), 2) << "entered again to verify";
+        EXPECT_EQ(count("teird12"), 1);
+        EXPECT_EQ(window_text(27, 13, 31), std::string(" Verifying Pager Memory") + c.verdict);
+        EXPECT_EQ(window_text(17, 14, 16), c.stored_wrong ? "Pagers FAILED: 1" : "Please Press Any");
+        EXPECT_EQ(was_shown("Page 7, PRESET MESSAGE 04"), c.stored_wrong != nullptr);
+        EXPECT_EQ(keys.pending(), 0u);
+    }
+}
+
+TEST_F(PagerSteps, BackupBeforeTheWrite) {
+    test_support::ScratchDir dir("pager_backup");
+    ASSERT_TRUE(dir.ok());
+    adrs1(1234567);
+    const PagerImage before = pager_image;
+
+    std::string path, why;
+    EXPECT_EQ(backup_pager(dir.path(), path, why, observer), 1) << why;
+    EXPECT_EQ(count("sysfrd1") + count("teird12"), 2) << "the pager is read";
+    EXPECT_EQ(pager_image.rom, before.rom) << "the image is put back";
+    EXPECT_TRUE(std::filesystem::exists(path));
+    const std::string name = std::filesystem::path(path).filename().string();
+    EXPECT_EQ(name.size(), std::string("20261222-101502-1234567").size() + std::string(this_family().file_extension).size());
+    EXPECT_NE(name.find("-1234567."), std::string::npos) << name;
+    std::string second;
+    EXPECT_EQ(backup_pager(dir.path(), second, why, observer), 1);
+    EXPECT_NE(second, path) << "names never collide";
+
+    // A backup that cannot be written stops the pager before any write.
+    fake_link::reset();
+    set_programming_settings({false, dir.path() + "/missing"});
+    batch_setup("1", "", "");
+    keys.key(' ').key(' ').key(' ');
+    EXPECT_EQ(pager_rdwrt(1), 0);
+    EXPECT_TRUE(was_shown("Backup not written: folder missing"));
+    EXPECT_EQ(window_text(50, 13, 8), "  FAILED");
+    EXPECT_EQ(count("sysfwt") + count("frwrwt") + count("datwt"), 0);
 }
 
 }  // namespace
