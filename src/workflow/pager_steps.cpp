@@ -10,6 +10,7 @@
 #include "link/read_protocol.h"
 #include "link/serial_line.h"
 #include "link/write_protocol.h"
+#include "platform/files.h"
 #include "platform/timing.h"
 #include "workflow/dialogue_family.h"
 #include "workflow/pager_backup.h"
@@ -237,12 +238,15 @@ void report_pager_read(int result) { hooks->after_reading(result); }
 
 int backup_pager(const std::string& dir, std::string& path, std::string& why, StepObserver& observer) {
     observer.step_started(Step::backup, 0);
-    trace_note("backup: reading the pager");
     const PagerImage before = pager_image;
-    int rc = read_memory(silent_observer());
-    if (rc < 0) {
-        why = "the pager could not be read";
-    } else {
+    why = files::folder_problem(dir);  // said before the pager is read at all
+    int rc = why.empty() ? 1 : -1;
+    if (rc > 0) {
+        trace_note("backup: reading the pager");
+        rc = read_memory(silent_observer());
+        if (rc < 0) why = "the pager could not be read";
+    }
+    if (rc > 0) {
         set_baud_bit_from_model();  // as a read leaves the image
         trace_note("backup: saving into " + dir);
         rc = write_backup(dir, path, why);

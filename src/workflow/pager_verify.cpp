@@ -74,7 +74,8 @@ void compare_addresses(const PagerImage& sent, const PagerImage& read, std::vect
 
 void compare_messages(const PagerImage& sent, const PagerImage& read, std::vector<Mismatch>& out) {
     if (sent.stp01 != read.stp01)
-        out.push_back({"Page 5, POWER ON MESSAGE", wire_text(sent.stp01, read.stp01), wire_text(read.stp01, sent.stp01)});
+        out.push_back({"Page 5, POWER ON MESSAGE", wire_text(sent.stp01, read.stp01),
+                       wire_text(read.stp01, sent.stp01)});
     const WireText PagerImage::*messages[10] = {&PagerImage::func01, &PagerImage::func02, &PagerImage::func03,
                                                 &PagerImage::func04, &PagerImage::func05, &PagerImage::func06,
                                                 &PagerImage::func07, &PagerImage::func08, &PagerImage::func09,

@@ -134,7 +134,8 @@ int pager_rdwrt(int rdwrt) {
         con::cprintf("Pagers FAILED: %d - Press Any Key to Continue", pagers_failed);
     } else {
         print_at(17, 14,
-                 last_key == ESC ? "Pager Programming Aborted By User   " : "Please Press Any Key to Continue    ");
+                 last_key == ESC ? "Pager Programming Aborted By User   "
+                                 : "Please Press Any Key to Continue    ");
     }
     read_whole_key();
     restore_text_settings(&dialogue_settings);

@@ -69,6 +69,35 @@ int sum_of(const std::vector<int>& v) {
     return s;
 }
 
+// A pager of its own: address 1 = 1234567 and messages of its own.
+struct SeedPager {
+    std::array<int, 56> system;
+    json messages;
+    std::string write(const std::string& dir) const {
+        const std::string path = dir + "/seed.json";
+        std::ofstream(path) << json{{"pager", {{"system_data", system}, {"messages", messages}}}}.dump();
+        return path;
+    }
+};
+
+SeedPager own_pager() {
+    SeedPager p;
+    std::array<int, 56>& system = p.system;
+    system = {0xB7, 0x62, 0x60, 0xCD, 0x65, 0x63, 0x3E, 0xC1, 0xF1, 0x00, 0x5A, 0x02, 0x68, 0x68, 0x51, 0x02,
+              0x11, 0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x0F, 0x4B, 0x5A, 0x07, 0x80};
+    for (int i = 32; i < 52; ++i) system[static_cast<std::size_t>(i)] = 0xFF;
+    system[52] = 0x11;
+    system[53] = 0x22;  // the read sets the baud-rate bit from the model
+    system[54] = 0x3C;
+    json& messages = p.messages;
+    messages = json::array();
+    for (int n = 0; n < 12; ++n) {
+        std::string text = n == 0 ? "  Welcome Demo  " : n == 1 ? "HELLO PAGER 0001" : std::string(16, '.');
+        messages.push_back({{"bytes", text_bytes(text)}});
+    }
+    return p;
+}
+
 struct Editor {
     const char* path;
     const char* model;
@@ -93,7 +122,9 @@ protected:
         pager = std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dir.path(), all);
         ASSERT_TRUE(pager->ready()) << "pagersim did not put its cradle in place";
         e2e::Launch launch;
-        launch.argv = {editor.path, "--port", port.empty() ? pager->cradle() : port, "0", editor.model};
+        launch.argv = {editor.path, "--port", port.empty() ? pager->cradle() : port};
+        launch.argv.insert(launch.argv.end(), editor_options.begin(), editor_options.end());
+        launch.argv.insert(launch.argv.end(), {help_selector, editor.model});
         launch.working_dir = dir.path();
         term = std::make_unique<e2e::TmuxTerminal>(launch);
         // Without a settings file the editor says so first; then the defaults notice.
@@ -185,6 +216,26 @@ protected:
 
     void answer_locked_pager(const Editor& editor);
 
+    // Page 15 (the previous page of page 1): a new write password.
+    void set_new_write_password(const std::string& password) {
+        term->press(e2e::Key::PageDown);
+        ASSERT_TRUE(term->wait_for_text("CHANGE OR ADD WRITE PASSWORD?:")) << term->dump();
+        term->press(e2e::Key::Space);
+        term->press(e2e::Key::Enter);
+        ASSERT_TRUE(term->wait_for_text("ENTER SUPERVISOR PASSWORD:")) << term->dump();
+        term->type("SUPERVISOR");
+        ASSERT_TRUE(term->wait_for_text("ENTER NEW PAGER PASSWORD:")) << term->dump();
+        term->type(password);
+        ASSERT_TRUE(term->wait_for_text("PLEASE RE-ENTER FOR VERIFICATION:")) << term->dump();
+        term->type(password);
+        ASSERT_TRUE(term->wait_for_text("NEW PASSWORD SAVED IN EDIT STRING")) << term->dump();
+    }
+
+    // Options of the editor before its numbers, and the help selector
+    // ("0" pager mode, "1" file mode).
+    std::vector<std::string> editor_options;
+    std::string help_selector = "0";
+
     e2e::ScratchDir dir{"workflow_e2e"};
     std::unique_ptr<e2e::VirtualPager> pager;
     std::unique_ptr<e2e::TmuxTerminal> term;
@@ -215,19 +266,9 @@ TEST_F(WorkflowE2E, ProgramsOnePagerByteForByte) {
 }
 
 TEST_F(WorkflowE2E, ReadsThePagerAndProgramsItBackUnchanged) {
-    // A pager of its own: address 1 = 1234567 and messages of its own.
-    std::array<int, 56> system = {0xB7, 0x62, 0x60, 0xCD, 0x65, 0x63, 0x3E, 0xC1, 0xF1, 0x00, 0x5A,
-                                  0x02, 0x68, 0x68, 0x51, 0x02, 0x11, 0x00, 0xF0, 0x00, 0x00, 0x00,
-                                  0x00, 0x0F, 0x00, 0x00, 0x00, 0x0F, 0x4B, 0x5A, 0x07, 0x80};
-    for (int i = 32; i < 52; ++i) system[static_cast<std::size_t>(i)] = 0xFF;
-    system[52] = 0x11;
-    system[53] = 0x22;  // the read sets the baud-rate bit from the model
-    system[54] = 0x3C;
-    json messages = json::array();
-    for (int n = 0; n < 12; ++n) {
-        std::string text = n == 0 ? "  Welcome Demo  " : n == 1 ? "HELLO PAGER 0001" : std::string(16, '.');
-        messages.push_back({{"bytes", text_bytes(text)}});
-    }
+    const SeedPager seed = own_pager();
+    const std::array<int, 56>& system = seed.system;
+    const json& messages = seed.messages;
     struct Case {
         const Editor* editor;
         int entry52;  // the write-time constant of the family
@@ -483,6 +524,165 @@ TEST_F(WorkflowE2E, ARefusedClockRecordLeavesThePagerUnprogrammed) {
         ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) {
             return !s.contains("Continue reading the values");
         })) << term->dump();
+    }
+}
+
+// --verify reads every programmed pager back: one that stores what it is
+// sent passes, also when it is locked and gets a new write password (it is
+// entered again with that one).
+TEST_F(WorkflowE2E, VerifiedWritePasses) {
+    editor_options = {"--verify", "--trace", dir.path() + "/trace.txt"};
+    struct Case {
+        const Editor* editor;
+        bool locked_with_new_password;
+    };
+    for (Case c : {Case{&wide, true}, Case{&alpha, false}}) {
+        SCOPED_TRACE(c.editor->family);
+        term.reset();
+        pager.reset();
+        start(*c.editor, c.locked_with_new_password ? std::vector<std::string>{"--password", "GRP1"}
+                                                    : std::vector<std::string>{});
+        if (c.locked_with_new_password) set_new_write_password("wx9z");
+        open_dialogue(e2e::Key::F4);
+        batch_setup("1", "", "", c.locked_with_new_password ? "grp1" : "");
+        program_pager(1);
+        wait_for_closing_line();
+        for (int row = 8; row <= 12; ++row)
+            EXPECT_EQ(window_text(50, row, 8), "  Passed") << "row " << row << "\n" << term->dump();
+        EXPECT_EQ(window_text(27, 13, 31), " Verifying Pager Memory  Passed") << term->dump();
+        close_dialogue();
+        const json state = programmed_state(*pager);
+        if (c.locked_with_new_password) {
+            EXPECT_EQ(bytes(state["pager"]["password"]), text_bytes("WX9Z"));
+        }
+        const std::string trace = e2e::read_file(dir.path() + "/trace.txt");
+        EXPECT_NE(trace.find("verify: reading back"), std::string::npos);
+        EXPECT_NE(trace.find("verify: passed"), std::string::npos);
+    }
+}
+
+// A pager that acknowledges but stores one byte wrong fails verification;
+// the box names the field, the batch goes on, the edits stay unsaved.
+TEST_F(WorkflowE2E, AByteStoredWrongFailsVerification) {
+    editor_options = {"--verify"};
+    for (const Editor* editor : {&wide, &alpha}) {
+        SCOPED_TRACE(editor->family);
+        term.reset();
+        pager.reset();
+        start(*editor, {"--batch", "--verified-batch", "--store-wrong", "0x0075"});
+        term->type("0000016");  // an edit: address 1 takes a new cap code
+        ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) {
+            return s.line(5).find("0000016") != std::string::npos;
+        })) << term->dump();
+        open_dialogue(e2e::Key::F4);
+        batch_setup("2", "1", "N");
+        for (int n = 1; n <= 2; ++n) {
+            program_pager(n);
+            ASSERT_TRUE(
+                term->wait_for_text("Pager " + std::to_string(n) + " FAILED Verification:", programming_time))
+                << term->dump();
+            EXPECT_TRUE(term->screen().contains("Page 7, PRESET MESSAGE 03")) << term->dump();
+            EXPECT_TRUE(term->screen().contains("Read: \"     !          \" (byte 6 = 0x21)"))
+                << term->dump();
+            term->press(e2e::Key::Space);
+            EXPECT_TRUE(term->wait_for_text(" Verifying Pager Memory  FAILED")) << term->dump();
+        }
+        ASSERT_TRUE(term->wait_for_text("Pagers FAILED: 2 - Press Any Key to Continue")) << term->dump();
+        term->press(e2e::Key::Enter);
+        const json done = pager->state_when(
+            [](const json& j) { return j.contains("programmed") && j.at("programmed").size() >= 2; });
+        EXPECT_EQ(done["programmed"].size(), 2u) << "the batch went on to a second pager";
+
+        term->press(e2e::Key::F3);
+        ASSERT_TRUE(term->wait_for_text("Continue reading the values from the pager?")) << term->dump();
+        term->type("n");
+        ASSERT_TRUE(term->wait_until([](const e2e::Screen& s) {
+            return !s.contains("Continue reading the values");
+        })) << term->dump();
+    }
+}
+
+// --backup DIR: what the pager held is saved before anything is written,
+// as the same editor saves it after reading the pager.
+TEST_F(WorkflowE2E, BackupHoldsWhatThePagerHeld) {
+    const std::string seed = own_pager().write(dir.path());
+    const std::string backups = dir.path() + "/backups";
+    fs::create_directory(backups);
+
+    // The reference: the pager read with F3 and saved with F4 in file mode.
+    help_selector = "1";
+    start(alpha, {"--seed", seed});
+    open_dialogue(e2e::Key::F3);
+    wait_for_closing_line();
+    close_dialogue();
+    term->press(e2e::Key::F4);
+    ASSERT_TRUE(term->wait_for_text("Enter File Name")) << term->dump();
+    term->type("ref");
+    term->press(e2e::Key::Enter);
+    ASSERT_TRUE(term->wait_for_text("Please Press <Return> to Continue")) << term->dump();
+    term->press(e2e::Key::Enter);
+    term.reset();
+    pager.reset();
+
+    help_selector = "0";
+    editor_options = {"--backup", backups, "--trace", dir.path() + "/trace.txt"};
+    start(alpha, {"--seed", seed});
+    open_dialogue(e2e::Key::F4);
+    batch_setup("1", "", "");
+    program_pager(1);
+    wait_for_closing_line();
+    EXPECT_EQ(window_text(27, 13, 31), "Backing Up Pager Memory  Passed") << term->dump();
+    EXPECT_EQ(window_text(50, 12, 8), "  Passed") << term->dump();
+    close_dialogue();
+    std::vector<fs::path> files;
+    for (const auto& f : fs::directory_iterator(backups)) files.push_back(f.path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_EQ(name.size(), std::string("20261222-101502-1234567.cf8").size()) << name;
+    EXPECT_EQ(name.substr(15), "-1234567.cf8") << name;
+    EXPECT_EQ(e2e::read_file(files[0].string()), e2e::read_file(dir.path() + "/ref.cf8"));
+    EXPECT_NE(e2e::read_file(dir.path() + "/trace.txt").find("backup: saved as"), std::string::npos);
+
+    // The backup loads with F2, 2.
+    fs::copy_file(files[0], dir.path() + "/old.cf8");
+    term->press(e2e::Key::F2);
+    ASSERT_TRUE(term->wait_for_text("2 - Load From Configuration File")) << term->dump();
+    term->type("2");
+    ASSERT_TRUE(term->wait_for_text("Enter File Name")) << term->dump();
+    term->type("old");
+    term->press(e2e::Key::Enter);
+    ASSERT_TRUE(term->wait_for_text("Please Press <Return> to Continue")) << term->dump();
+    term->press(e2e::Key::Enter);
+    EXPECT_TRUE(term->wait_for_text("ADDRESS 1 - 1234567")) << term->dump();
+}
+
+// A backup that cannot be written stops the pager before anything is written.
+TEST_F(WorkflowE2E, BackupThatCannotBeWrittenStopsThePager) {
+    struct Case {
+        const char* folder;
+        const char* why;
+    };
+    for (Case c : {Case{"missing", "Backup not written: folder missing"},
+                   Case{"a-file", "Backup not written: not a folder"}}) {
+        SCOPED_TRACE(c.folder);
+        term.reset();
+        pager.reset();
+        std::ofstream(dir.path() + "/a-file") << "x";
+        const std::string seed = own_pager().write(dir.path());
+        editor_options = {"--backup", dir.path() + "/" + c.folder};
+        start(wide, {"--seed", seed});
+        open_dialogue(e2e::Key::F4);
+        batch_setup("1", "", "");
+        program_pager(1);
+        ASSERT_TRUE(term->wait_for_text("Pager 1 NOT Programmed:")) << term->dump();
+        EXPECT_TRUE(term->screen().contains(c.why)) << term->dump();
+        term->press(e2e::Key::Space);
+        ASSERT_TRUE(term->wait_for_text("Pagers FAILED: 1 - Press Any Key to Continue")) << term->dump();
+        EXPECT_EQ(window_text(50, 13, 8), "  FAILED") << term->dump();
+        term->press(e2e::Key::Enter);
+        const json state = pager->state();
+        EXPECT_EQ(bytes(state["pager"]["system_data"])[28], 0x4B) << "the pager's memory is as it was";
+        EXPECT_EQ(state["pager"]["received"].dump().find("command E"), std::string::npos) << state.dump(2);
     }
 }
 

@@ -1,15 +1,15 @@
 #include "dialogue_fixture.h"
 
+#include "../support/scratch_dir.h"
 #include "image/addresses.h"
 #include "image/family.h"
 #include "link/serial_line.h"
 #include "workflow/pager_backup.h"
 #include "workflow/pager_steps.h"
 #include "workflow/pager_verify.h"
-#include "../support/scratch_dir.h"
 
-#include <filesystem>
 #include "workflow/read_write_dialogue.h"
+#include <filesystem>
 
 #include <cctype>
 #include <string>
@@ -249,7 +249,8 @@ TEST_F(PagerSteps, BackupBeforeTheWrite) {
     EXPECT_EQ(pager_image.rom, before.rom) << "the image is put back";
     EXPECT_TRUE(std::filesystem::exists(path));
     const std::string name = std::filesystem::path(path).filename().string();
-    EXPECT_EQ(name.size(), std::string("20261222-101502-1234567").size() + std::string(this_family().file_extension).size());
+    EXPECT_EQ(name.size(), std::string("20261222-101502-1234567").size() +
+                               std::string(this_family().file_extension).size());
     EXPECT_NE(name.find("-1234567."), std::string::npos) << name;
     std::string second;
     EXPECT_EQ(backup_pager(dir.path(), second, why, observer), 1);
