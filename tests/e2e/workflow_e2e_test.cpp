@@ -680,9 +680,15 @@ TEST_F(WorkflowE2E, BackupThatCannotBeWrittenStopsThePager) {
         ASSERT_TRUE(term->wait_for_text("Pagers FAILED: 1 - Press Any Key to Continue")) << term->dump();
         EXPECT_EQ(window_text(50, 13, 8), "  FAILED") << term->dump();
         term->press(e2e::Key::Enter);
-        const json state = pager->state();
-        EXPECT_EQ(bytes(state["pager"]["system_data"])[28], 0x4B) << "the pager's memory is as it was";
-        EXPECT_EQ(state["pager"]["received"].dump().find("command E"), std::string::npos) << state.dump(2);
+        const json state = pager->state_when([](const json& j) {
+            return j.contains("pager") && j.at("pager").contains("system_data") && j.contains("received");
+        });
+        const std::vector<int> system =
+            bytes(state.value("pager", json::object()).value("system_data", json::array()));
+        ASSERT_EQ(system.size(), 56u) << state.dump(2);
+        EXPECT_EQ(system[28], 0x4B) << "the pager's memory is as it was";
+        EXPECT_EQ(state.at("received").dump().find("command E"), std::string::npos) << state.dump(2);
+        EXPECT_EQ(state.at("received").dump().find("command F"), std::string::npos) << "not even read";
     }
 }
 
