@@ -24,6 +24,7 @@
 #include "platform/keyboard.h"
 #include "platform/serial.h"
 #include "platform/timing.h"
+#include "support/scripted_keys.h"
 #include "tui/system_settings.h"
 #include "workflow/read_write_dialogue.h"
 

@@ -4,6 +4,8 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
+#include "support/fake_time.h"
+#include "support/scripted_keys.h"
 
 #include <array>
 #include <cstddef>

@@ -5,6 +5,8 @@
 #include "link/serial_line.h"
 #include "platform/serial.h"
 #include "platform/timing.h"
+#include "support/fake_time.h"
+#include "support/scripted_line.h"
 
 #include <cstddef>
 #include <cstdint>

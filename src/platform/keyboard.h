@@ -2,9 +2,7 @@
 // extended key arrives as 0 followed by its scan code.
 #pragma once
 
-#include <deque>
 #include <stdexcept>
-#include <string_view>
 
 namespace kbd {
 
@@ -33,27 +31,6 @@ bool kbhit();  // is a key byte waiting? paints the screen first; never blocks
 
 struct NoKeySource : std::runtime_error {
     NoKeySource() : std::runtime_error("no keyboard") {}
-};
-
-// A keyboard that replays a script. When the script runs out it throws
-// ScriptExhausted, so that a test whose program waits for more keys ends
-// instead of hanging.
-class ScriptedKeys : public KeySource {
-public:
-    struct ScriptExhausted : std::runtime_error {
-        ScriptExhausted() : std::runtime_error("scripted keyboard ran out of keys") {}
-    };
-
-    ScriptedKeys& type(std::string_view text);  // plain characters
-    ScriptedKeys& key(int code);                // one plain key (Enter, Esc, ...)
-    ScriptedKeys& ext(int scan);                // one extended key: 0, scan
-    int read_byte() override;
-    bool key_waiting() override { return !bytes_.empty(); }
-    std::size_t pending() const { return bytes_.size(); }
-    void clear() { bytes_.clear(); }
-
-private:
-    std::deque<int> bytes_;
 };
 
 }  // namespace kbd

@@ -1,14 +1,11 @@
 // The serial line to the programming cradle: a byte-at-a-time device with a
 // bounded receive. `serial::Port` is a real device (or a pseudo-terminal)
-// through termios; `serial::ScriptedLine` stands in for it in tests.
+// through termios; the link takes any `serial::Line` (link_use_line), so a
+// test can put its own in the port's place.
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace serial {
@@ -64,31 +61,6 @@ private:
     bool modem_lines_ = false;
     bool dead_ = false;
     std::vector<unsigned char> saved_;  // the former termios settings
-};
-
-// A line for tests: what is sent is recorded; what is received comes from a
-// script, or from a responder that answers each sent byte (as a pager would).
-// An empty script reads as a time-out.
-class ScriptedLine : public Line {
-public:
-    ScriptedLine& reply(std::string_view bytes);
-    ScriptedLine& reply_byte(int byte);
-    bool send(std::uint8_t byte) override;
-    int receive(unsigned timeout_ms) override;
-
-    // Called after every sent byte; may queue replies with reply()/reply_byte().
-    std::function<void(std::uint8_t, ScriptedLine&)> responder;
-
-    std::vector<std::uint8_t> sent;
-    std::deque<int> pending;
-    std::size_t timeouts = 0;  // receives that found nothing
-    // A program that keeps waiting on a silent scripted line (the endless
-    // STX of the entry handshake) ends with LineExhausted instead of hanging.
-    std::size_t timeout_limit = 100000;
-    struct LineExhausted : std::runtime_error {
-        LineExhausted() : std::runtime_error("scripted line kept silent too long") {}
-    };
-    std::string sent_text() const { return std::string(sent.begin(), sent.end()); }
 };
 
 }  // namespace serial

@@ -1,5 +1,5 @@
 // Delays, the counted pauses of the protocol, and the PC clock.
-// Nothing spins: every wait is a sleep. Tests install a FakeTime.
+// Nothing spins: every wait is a sleep. A test installs its own time source.
 #pragma once
 
 #include <cstdint>
@@ -30,20 +30,5 @@ ClockTime now();
 // names that sort by time and mean the same in every time zone).
 std::string utc_stamp();
 std::uint64_t monotonic_us();
-
-// A clock for tests: sleeping only advances virtual time.
-class FakeTime : public TimeSource {
-public:
-    void sleep_us(std::uint64_t us) override {
-        slept_us += us;
-        clock_us += us;
-    }
-    ClockTime now() override { return time_of_day; }
-    std::uint64_t monotonic_us() override { return clock_us; }
-
-    ClockTime time_of_day{};
-    std::uint64_t slept_us = 0;
-    std::uint64_t clock_us = 0;
-};
 
 }  // namespace tim

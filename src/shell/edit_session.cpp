@@ -1,4 +1,5 @@
 #include "shell/edit_session.h"
+#include "shell/session_dialogues.h"
 
 #include "forms/config_dialogue.h"
 #include "forms/defaults_menu.h"

@@ -17,14 +17,3 @@ void editpager();
 //   PgUp 73 next page (15 -> 1), PgDn 81 previous page (1 -> 15)
 // F2, F3 and F4 redraw the frame afterwards.
 void inc_pgnum(int* key, int* pgnum, int* rdwrt);
-
-// The dialogues the session opens: the load-defaults menu (F2), the pager
-// read/write dialogue (F3, F4 in pager mode) and the configuration file
-// dialogue (F4 in file mode). Tests put their own in place of the real ones.
-struct SessionDialogues {
-    int (*load_defaults)();            // get_defaults
-    int (*pager_dialogue)(int rdwrt);  // pager_rdwrt: 0 read, 1 write
-    int (*file_dialogue)(int rdwrt);   // file_rdwrt: 1 write
-};
-// nullptr goes back to the real dialogues.
-void set_session_dialogues(const SessionDialogues* dialogues);

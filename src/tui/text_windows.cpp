@@ -14,7 +14,9 @@ constexpr int ch_tee_right = 204;
 constexpr int ch_tee_left = 185;
 constexpr int ch_full_block = 219;
 
-int saves_to_fail = 0;
+unsigned char* from_heap(std::size_t size) { return new (std::nothrow) unsigned char[size]; }
+
+SaveBufferSource buffer_source = from_heap;
 
 // Writes one character in the current attribute at a window-relative cell,
 // without moving the cursor, so that a border drawn into the window's last
@@ -32,16 +34,12 @@ void put_cell(int x, int y, int ch) {
 }  // namespace
 
 unsigned char* save_text(int left, int top, int right, int bottom) {
-    if (saves_to_fail > 0) {
-        --saves_to_fail;
-        return nullptr;
-    }
     if (left < 1 || top < 1 || right > con::screen_width || bottom > con::screen_height || left > right ||
         top > bottom)
         return nullptr;
     // One row and one column more than the rectangle needs, as the old buffers had.
     const auto cells = static_cast<std::size_t>((right - left + 2) * (bottom - top + 2));
-    auto* buf = new (std::nothrow) unsigned char[cells * 2];
+    unsigned char* buf = buffer_source(cells * 2);
     if (buf == nullptr) return nullptr;
     con::gettext(left, top, right, bottom, buf);
     return buf;
@@ -137,4 +135,6 @@ void SavedText::restore() {
     buf_ = nullptr;
 }
 
-void fail_next_saves(int count) { saves_to_fail = count < 0 ? 0 : count; }
+void set_save_buffer_source(SaveBufferSource source) {
+    buffer_source = source != nullptr ? source : from_heap;
+}

@@ -5,6 +5,8 @@
 // the current text window.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/console.h"
 
 // Copies the screen rectangle into a new heap buffer (two bytes a cell).
@@ -53,6 +55,8 @@ private:
     unsigned char* buf_;
 };
 
-// Tests: make the next `count` calls of save_text fail as if the heap were
-// exhausted (0 turns it off).
-void fail_next_saves(int count);
+// Where save_text gets a buffer of `size` bytes (new[] (nothrow) unless
+// another source is installed); null is an exhausted heap. restore_text
+// frees it with delete[]. nullptr goes back to the heap.
+using SaveBufferSource = unsigned char* (*)(std::size_t size);
+void set_save_buffer_source(SaveBufferSource source);

@@ -13,6 +13,7 @@
 #include "image/addresses.h"
 #include "image/family.h"
 #include "image/model.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "image/pager_image.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "support/scripted_keys.h"
 #include "tui/system_settings.h"
 
 class ConfigTest : public ::testing::Test {

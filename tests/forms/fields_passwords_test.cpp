@@ -5,6 +5,7 @@
 #include "fields_fixture.h"
 #include "image/inhibit_codes.h"
 #include "image/options.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include "platform/keyboard.h"
 #include "platform/serial.h"
 #include "platform/timing.h"
+#include "support/fake_time.h"
+#include "support/scripted_keys.h"
+#include "support/scripted_line.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "link/records.h"
 #include "link/write_protocol.h"
 #include "link_fixture.h"
+#include "support/scripted_line.h"
 
 #include <array>
 

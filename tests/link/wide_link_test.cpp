@@ -2,6 +2,7 @@
 #include "link/entry.h"
 #include "link/write_protocol.h"
 #include "link_fixture.h"
+#include "support/scripted_line.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "support/scripted_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "image/model.h"
 #include "image/pager_image.h"
 #include "shell/edit_session.h"
+#include "shell/session_dialogues.h"
 
 class EditSessionTest : public ScreenTest {
 protected:

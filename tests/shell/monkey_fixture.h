@@ -24,6 +24,7 @@
 #include "platform/serial.h"
 #include "platform/timing.h"
 #include "shell/program_family.h"
+#include "support/scripted_line.h"
 #include "tui/system_settings.h"
 
 // A fresh temporary directory as the working directory (configuration files

@@ -32,6 +32,8 @@
 #include "config/config_file.h"
 #include "monkey_fixture.h"
 #include "shell/edit_session.h"
+#include "support/scripted_keys.h"
+#include "support/scripted_line.h"
 
 namespace {
 

@@ -21,6 +21,8 @@
 
 #include "monkey_fixture.h"
 #include "shell/edit_session.h"
+#include "support/fake_time.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "config/site_settings.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "support/scripted_keys.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "tui/help_screens.h"
 
 #include "screen_fixture.h"
+#include "support/failing_saves.h"
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
+#include "support/failing_saves.h"
+#include "support/fake_time.h"
+#include "support/scripted_keys.h"
 #include "tui/system_settings.h"
 #include "tui/text_windows.h"
 

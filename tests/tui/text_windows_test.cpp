@@ -1,6 +1,7 @@
 #include "tui/text_windows.h"
 
 #include "screen_fixture.h"
+#include "support/failing_saves.h"
 
 namespace {
 

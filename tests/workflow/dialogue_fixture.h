@@ -11,6 +11,8 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
+#include "support/fake_time.h"
+#include "support/scripted_keys.h"
 #include "tui/system_settings.h"
 #include "workflow/read_write_dialogue.h"
 
