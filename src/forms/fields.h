@@ -8,6 +8,9 @@
 // The page's labels must already be drawn (screen(pg_num)).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "forms/option_labels.h"
 
 int fields01(int* rdwrt, LabelTable toggle);  // addresses; toggle = subaddr
@@ -43,3 +46,27 @@ int page04_fields(int* rdwrt);
 // says (the session decides whether to show it). Returns the ending key, or
 // 0 for a page number outside 1..15.
 int page_fields(int pg_num, int* rdwrt, int* cinhcodes);
+
+// What a page shows of the pager image, without drawing it: its labels and
+// the text of each value at its place (form-window coordinates).
+struct shown_value {
+    int x;
+    int y;
+    std::string text;
+};
+struct shown_label {
+    int x;
+    int y;
+    std::string first;
+    std::string second;  // at (x, y + 1); empty for a one-line label
+};
+struct page_contents {
+    std::vector<shown_label> labels;
+    std::vector<shown_value> values;
+};
+
+// Page pg_num (1..14) as the editor would show the current image, with the
+// label tables page_fields() gives it. Page 13 leaves out the question that
+// unlocks page 14 (a state of the edit session, not of the image); page 15
+// is a dialogue and shows no values.
+page_contents shown_page(int pg_num);

@@ -126,6 +126,17 @@ int edit_subaddress(int n, int* rdwrt, LabelTable toggle) {
 
 }  // namespace
 
+page_contents shown_page01(LabelTable subaddr_t) {
+    page_contents c = labels_of(1);
+    for (int n = 1; n <= address_count; ++n) {
+        c.values.push_back({address_x[n - 1], address_y[n - 1], address_text(read_address(n))});
+        if (n >= 3)
+            c.values.push_back(
+                {subaddress_x, address_y[n - 1], label_text(subaddr_t, subaddress_index(n) + 1)});
+    }
+    return c;
+}
+
 int fields01(int* rdwrt, LabelTable toggle) {
     select_form_window();
     update_ids(toggle);

@@ -1,4 +1,7 @@
 // Page 4 (alert positions) and page 9 (screen reset, length, alert tones).
+#include <array>
+#include <string>
+
 #include "forms/fields.h"
 #include "forms/fields_common.h"
 #include "forms/fields_family.h"
@@ -43,44 +46,47 @@ void print_position(int x, int y, const char* before, int marks, const char* aft
     con::cputs(after);
 }
 
-void draw_alert_page(const alert_page_tables& t, const alert_state& st) {
+// One field of page 4 with its label: "<before>" marks "<after>" at (x, y)
+// and `second` below it; field 6 has only `second`, at (x, y).
+struct alert_item {
+    int field;
+    int x;
+    int y;
+    const char* before;
+    int marks;
+    const char* after;
+    const char* second;
+    int value_x;
+    int value_y;
+    LabelTable table;
+    int value;
+};
+
+constexpr int item_count = last_alert_field + 1;
+
+std::array<alert_item, item_count> alert_items(const alert_page_tables& t, const alert_state& st) {
     const forms_family& fam = forms_family_data;
+    return {{
+        {0, 2, 1, "PRIMARY (", 2, ") POSITION", "         OPTION ALERT:", 25, 2, t.primary_t, st.p},
+        {1, 40, 1, "SECONDARY (", 1, ")  POSITION", "           OPTION ALERT:", 64, 2, t.secondary_t, st.s},
+        {2, 2, 4, "PRIMARY (", 2, ") POSITION", "           AUTO RESET:", 25, 5, t.onoff_t, st.ar},
+        {3, 40, 4, fam.secondary_reset_label, 1, ") POSITION", fam.secondary_reset_label2, 64, 5, t.onoff_t,
+         st.am},
+        {4, 2, 7, "PRIMARY (", 2, ") POSITION", "      ESCALATION TIME:", 25, 8, t.escstep_t, resc()},
+        {5, 40, 7, "SECONDARY (", 1, ") POSITION", "     PROMPT ALERT TIME:", 64, 8, t.calltime_t, rmemalt()},
+        {6, 2, 9, nullptr, 0, nullptr, "      AUTO RESET TIME:", 25, 10, t.arsttime_t, rartim()},
+        {7, 40, 10, "SECONDARY (", 1, ") POSITION", fam.message_display_label2, 62, 11, t.msgdsp_t, rdspm()},
+    }};
+}
+
+void draw_alert_page(const alert_page_tables& t, const alert_state& st) {
     select_form_window();
     con::clrscr();
-    print_position(2, 1, "PRIMARY (", 2, ") POSITION");
-    print_at(2, 2, "         OPTION ALERT:");
-    show_label(25, 2, t.primary_t, st.p);
-    print_position(40, 1, "SECONDARY (", 1, ")  POSITION");
-    print_at(40, 2, "           OPTION ALERT:");
-    show_label(64, 2, t.secondary_t, st.s);
-    if (field_shown(2, st)) {
-        print_position(2, 4, "PRIMARY (", 2, ") POSITION");
-        print_at(2, 5, "           AUTO RESET:");
-        show_label(25, 5, t.onoff_t, st.ar);
-    }
-    if (field_shown(3, st)) {
-        print_position(40, 4, fam.secondary_reset_label, 1, ") POSITION");
-        print_at(40, 5, fam.secondary_reset_label2);
-        show_label(64, 5, t.onoff_t, st.am);
-    }
-    if (field_shown(4, st)) {
-        print_position(2, 7, "PRIMARY (", 2, ") POSITION");
-        print_at(2, 8, "      ESCALATION TIME:");
-        show_label(25, 8, t.escstep_t, resc());
-    }
-    if (field_shown(5, st)) {
-        print_position(40, 7, "SECONDARY (", 1, ") POSITION");
-        print_at(40, 8, "     PROMPT ALERT TIME:");
-        show_label(64, 8, t.calltime_t, rmemalt());
-    }
-    if (field_shown(6, st)) {
-        print_at(2, 10, "      AUTO RESET TIME:");
-        show_label(25, 10, t.arsttime_t, rartim());
-    }
-    if (field_shown(7, st)) {
-        print_position(40, 10, "SECONDARY (", 1, ") POSITION");
-        print_at(40, 11, fam.message_display_label2);
-        show_label(62, 11, t.msgdsp_t, rdspm());
+    for (const alert_item& item : alert_items(t, st)) {
+        if (!field_shown(item.field, st)) continue;
+        if (item.before != nullptr) print_position(item.x, item.y, item.before, item.marks, item.after);
+        print_at(item.x, item.y + 1, item.second);
+        show_label(item.value_x, item.value_y, item.table, item.value);
     }
 }
 
@@ -103,6 +109,19 @@ int edit_alert_field(int field, const alert_page_tables& t, int* rdwrt) {
 void page09_keys(int field, int* key) {
     // Up from the normal alert frequency goes to the maximum message length.
     if (field == 2 && *key == page_keys::up) *key = page_keys::left;
+}
+
+std::array<page_field, 6> page09_fields(LabelTable srsttime_t, LabelTable msglength_t, LabelTable alfreq_t,
+                                        LabelTable almode_t) {
+    const forms_family& fam = forms_family_data;
+    return {
+        toggle_field(20, 3, srsttime_t, 2, rdspart, dspart),
+        toggle_field(58, 3, msglength_t, 4, rlength, length),
+        toggle_field(20, 6, alfreq_t, 4, fam.read_alert_freq, fam.store_alert_freq),
+        toggle_field(58, 6, almode_t, 2, fam.read_alert_mode, fam.store_alert_mode),
+        toggle_field(20, 10, alfreq_t, 4, fam.read_low_freq, fam.store_low_freq),
+        toggle_field(58, 10, almode_t, 2, fam.read_low_mode, fam.store_low_mode),
+    };
 }
 
 }  // namespace
@@ -130,14 +149,25 @@ int edit_alert_page(int* rdwrt, const alert_page_tables& tables) {
 
 int fields09(int* rdwrt, LabelTable srsttime_t, LabelTable msglength_t, LabelTable alfreq_t,
              LabelTable almode_t) {
-    const forms_family& fam = forms_family_data;
-    const page_field fields[] = {
-        toggle_field(20, 3, srsttime_t, 2, rdspart, dspart),
-        toggle_field(58, 3, msglength_t, 4, rlength, length),
-        toggle_field(20, 6, alfreq_t, 4, fam.read_alert_freq, fam.store_alert_freq),
-        toggle_field(58, 6, almode_t, 2, fam.read_alert_mode, fam.store_alert_mode),
-        toggle_field(20, 10, alfreq_t, 4, fam.read_low_freq, fam.store_low_freq),
-        toggle_field(58, 10, almode_t, 2, fam.read_low_mode, fam.store_low_mode),
-    };
-    return run_page(9, rdwrt, fields, 6, page09_keys);
+    return run_page(9, rdwrt, page09_fields(srsttime_t, msglength_t, alfreq_t, almode_t), page09_keys);
+}
+
+page_contents shown_page09(LabelTable srsttime_t, LabelTable msglength_t, LabelTable alfreq_t,
+                           LabelTable almode_t) {
+    return contents_of(9, page09_fields(srsttime_t, msglength_t, alfreq_t, almode_t));
+}
+
+page_contents shown_alert_page(const alert_page_tables& tables) {
+    const alert_state st = read_alert_state();
+    page_contents c;
+    for (const alert_item& item : alert_items(tables, st)) {
+        if (!field_shown(item.field, st)) continue;
+        std::string first;
+        if (item.before != nullptr)
+            first = item.before + std::string(static_cast<std::size_t>(item.marks), static_cast<char>(mark)) +
+                    item.after;
+        c.labels.push_back({item.x, item.y, first, item.second});
+        c.values.push_back({item.value_x, item.value_y, label_text(item.table, item.value)});
+    }
+    return c;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "forms/help_texts.h"
+#include "forms/screen_layout.h"
 #include "platform/console.h"
 #include "tui/system_settings.h"
 
@@ -71,6 +72,32 @@ page_field text_field(int x, int y, char* text, int width, text_store_fn store, 
     f.text_store = store;
     f.kind = kind;
     return f;
+}
+
+std::string label_text(LabelTable table, int value) {
+    if (table.labels == nullptr || table.count <= 0) return "";
+    if (value >= 1 && value <= table.count) return table.labels[value - 1];
+    return std::string(std::strlen(table.labels[0]), ' ');
+}
+
+std::string field_text(const page_field& field) {
+    if (field.text == nullptr) return label_text(field.labels, field.read());
+    std::string text(field.text, strnlen(field.text, static_cast<std::size_t>(field.width)));
+    text.resize(static_cast<std::size_t>(field.width), ' ');
+    return text;
+}
+
+page_contents labels_of(int pg_num) {
+    page_contents c;
+    for (const PageLabel& label : page_labels(pg_num))
+        c.labels.push_back({label.x, label.y, label.first, label.second != nullptr ? label.second : ""});
+    return c;
+}
+
+page_contents contents_of(int pg_num, const page_field* fields, int count) {
+    page_contents c = labels_of(pg_num);
+    for (int i = 0; i < count; ++i) c.values.push_back({fields[i].x, fields[i].y, field_text(fields[i])});
+    return c;
 }
 
 void draw_field(const page_field& field) {

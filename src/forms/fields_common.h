@@ -3,7 +3,13 @@
 // the common page loop over a list of fields.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "forms/field_engine.h"
+#include "forms/fields.h"
 
 namespace page_keys {
 inline constexpr int enter = 13;
@@ -55,6 +61,16 @@ page_field toggle_field(int x, int y, LabelTable labels, int options, toggle_rea
                         toggle_store_fn store, int store_offset = 1);
 page_field text_field(int x, int y, char* text, int width, text_store_fn store, int kind = ENTRY_PRINTABLE);
 
+// The text show_label prints.
+std::string label_text(LabelTable table, int value);
+// The text draw_field prints for a field: its label, or its edit string
+// padded to the field width; blanks for a value the table does not hold.
+std::string field_text(const page_field& field);
+// A page's static labels (screen_layout) without values.
+page_contents labels_of(int pg_num);
+// A page's static labels with the text of each field at its place.
+page_contents contents_of(int pg_num, const page_field* fields, int count);
+
 // Draws a field's current value in the form colours.
 void draw_field(const page_field& field);
 // Runs one field with its engine call and returns the key that ended it.
@@ -66,3 +82,27 @@ using key_conversion = void (*)(int field, int* key);
 // The common page loop: draws every value, then edits fields from field 0,
 // with help (page, field) on entering each, until a key ends the page.
 int run_page(int page, int* rdwrt, const page_field* fields, int count, key_conversion convert = nullptr);
+
+// The same for a page's fields in an array.
+template <std::size_t N>
+int run_page(int page, int* rdwrt, const std::array<page_field, N>& fields,
+             key_conversion convert = nullptr) {
+    return run_page(page, rdwrt, fields.data(), static_cast<int>(N), convert);
+}
+template <std::size_t N>
+page_contents contents_of(int pg_num, const std::array<page_field, N>& fields) {
+    return contents_of(pg_num, fields.data(), static_cast<int>(N));
+}
+
+// What each page shows (page_contents, fields.h), with the tables page_fields gives it.
+page_contents shown_page01(LabelTable subaddr_t);
+page_contents shown_slot_page(int page, LabelTable labels);  // pages 2, 3, 10, 11
+page_contents shown_page05(LabelTable onoff_t, LabelTable calltime_t);
+page_contents shown_page06(LabelTable msgfunc_t, LabelTable msgcode_t);
+page_contents shown_page07();
+page_contents shown_page08();
+page_contents shown_page09(LabelTable srsttime_t, LabelTable msglength_t, LabelTable alfreq_t,
+                           LabelTable almode_t);
+page_contents shown_page12(LabelTable yesno_t, LabelTable rngind_t);
+page_contents shown_page13(LabelTable onoff_t, LabelTable yesno_t);
+page_contents shown_page14();

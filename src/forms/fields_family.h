@@ -7,6 +7,7 @@
 #pragma once
 
 #include "forms/field_engine.h"
+#include "forms/fields.h"
 
 struct forms_family {
     // Primary option alert (decoded 1..4) and the raw secondary option alert
@@ -42,6 +43,8 @@ struct alert_page_tables {
     LabelTable primary_t, secondary_t, onoff_t, escstep_t, calltime_t, arsttime_t, msgdsp_t;
 };
 int edit_alert_page(int* rdwrt, const alert_page_tables& tables);
+// What page 4 shows with those tables (page_contents, fields.h).
+page_contents shown_alert_page(const alert_page_tables& tables);
 
 // Forces the settings that secondary option alert i implies (both
 // families); -1 when the forced prompt alert time of Secondary 7 could not be

@@ -1,5 +1,7 @@
 // Pages 5 to 8 (message options, preset message options, preset messages)
 // and page 12 (message display options).
+#include <array>
+
 #include "forms/fields.h"
 #include "forms/fields_common.h"
 #include "image/family.h"
@@ -24,10 +26,8 @@ void page06_keys(int, int* key) {
     if (*key == page_keys::down) *key = page_keys::right;
 }
 
-}  // namespace
-
-int fields05(int* rdwrt, LabelTable onoff_t, LabelTable calltime_t) {
-    const page_field fields[] = {
+std::array<page_field, 5> page05_fields(LabelTable onoff_t, LabelTable calltime_t) {
+    return {
         toggle_field(31, 2, onoff_t, 2, rrpchk, rpchk),
         // The repeat page inhibit encoder counts from 0.
         toggle_field(69, 2, calltime_t, 4, rrpih, rpih, 0),
@@ -35,19 +35,17 @@ int fields05(int* rdwrt, LabelTable onoff_t, LabelTable calltime_t) {
         text_field(58, 6, pwr01.data(), message_width, copied<pwrwrd>),
         toggle_field(17, 9, onoff_t, 2, rclkdsp, clkdsp),
     };
-    return run_page(5, rdwrt, fields, 5);
 }
 
-int fields06(int* rdwrt, LabelTable msgfunc_t, LabelTable msgcode_t) {
-    const page_field fields[] = {
+std::array<page_field, 2> page06_fields(LabelTable msgfunc_t, LabelTable msgcode_t) {
+    return {
         toggle_field(35, 4, msgfunc_t, 3, rfwrd, fwrd),
         toggle_field(31, 8, msgcode_t, 2, rwrdcnv, wrdcnv),
     };
-    return run_page(6, rdwrt, fields, 2, page06_keys);
 }
 
-int fields07(int* rdwrt) {
-    const page_field fields[] = {
+std::array<page_field, 6> page07_fields() {
+    return {
         text_field(15, 3, tei01.data(), message_width, copied<tei0>),
         text_field(58, 3, tei03.data(), message_width, copied<tei1>),
         text_field(15, 6, tei05.data(), message_width, copied<tei2>),
@@ -55,26 +53,52 @@ int fields07(int* rdwrt) {
         text_field(15, 9, tei09.data(), message_width, copied<tei4>),
         text_field(58, 9, tei011.data(), message_width, copied<tei5>),
     };
-    return run_page(7, rdwrt, fields, 6);
 }
 
-int fields08(int* rdwrt) {
-    // No middle row: Down from field 0 lands on field 2.
-    const page_field fields[] = {
+// No middle row: Down from field 0 lands on field 2.
+std::array<page_field, 4> page08_fields() {
+    return {
         text_field(15, 3, tei013.data(), message_width, copied<tei6>),
         text_field(58, 3, tei015.data(), message_width, copied<tei7>),
         text_field(15, 9, tei017.data(), message_width, copied<tei8>),
         text_field(58, 9, tei019.data(), message_width, copied<tei9>),
     };
-    return run_page(8, rdwrt, fields, 4);
 }
 
-int fields12(int* rdwrt, LabelTable yesno_t, LabelTable rngind_t) {
-    const page_field fields[] = {
+std::array<page_field, 4> page12_fields(LabelTable yesno_t, LabelTable rngind_t) {
+    return {
         toggle_field(23, 3, yesno_t, 2, rmsgnoi, msgnoi),
         toggle_field(63, 3, yesno_t, 2, rmsgnop, msgnop),
         toggle_field(26, 6, rngind_t, 5, rarea, area, this_family().encoder_base.range_indicator),
         toggle_field(71, 6, yesno_t, 2, rtomem, tomem),
     };
-    return run_page(12, rdwrt, fields, 4);
+}
+
+}  // namespace
+
+int fields05(int* rdwrt, LabelTable onoff_t, LabelTable calltime_t) {
+    return run_page(5, rdwrt, page05_fields(onoff_t, calltime_t));
+}
+
+int fields06(int* rdwrt, LabelTable msgfunc_t, LabelTable msgcode_t) {
+    return run_page(6, rdwrt, page06_fields(msgfunc_t, msgcode_t), page06_keys);
+}
+
+int fields07(int* rdwrt) { return run_page(7, rdwrt, page07_fields()); }
+int fields08(int* rdwrt) { return run_page(8, rdwrt, page08_fields()); }
+
+int fields12(int* rdwrt, LabelTable yesno_t, LabelTable rngind_t) {
+    return run_page(12, rdwrt, page12_fields(yesno_t, rngind_t));
+}
+
+page_contents shown_page05(LabelTable onoff_t, LabelTable calltime_t) {
+    return contents_of(5, page05_fields(onoff_t, calltime_t));
+}
+page_contents shown_page06(LabelTable msgfunc_t, LabelTable msgcode_t) {
+    return contents_of(6, page06_fields(msgfunc_t, msgcode_t));
+}
+page_contents shown_page07() { return contents_of(7, page07_fields()); }
+page_contents shown_page08() { return contents_of(8, page08_fields()); }
+page_contents shown_page12(LabelTable yesno_t, LabelTable rngind_t) {
+    return contents_of(12, page12_fields(yesno_t, rngind_t));
 }

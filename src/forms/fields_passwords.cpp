@@ -1,5 +1,6 @@
 // Page 13 (error alert, erase, receive inhibition and the lock of page 14),
 // page 14 (receive-inhibition codes) and page 15 (the pager password).
+#include <array>
 #include <cstring>
 
 #include "forms/fields.h"
@@ -107,14 +108,28 @@ void clear_dialogue_rows() {
     select_form_window();
 }
 
-}  // namespace
-
-int fields13(int* rdwrt, LabelTable onoff_t, LabelTable yesno_t, int* cinhcodes) {
-    const page_field toggles[] = {
+std::array<page_field, 3> page13_toggles(LabelTable onoff_t, LabelTable yesno_t) {
+    return {
         toggle_field(18, 3, onoff_t, 2, rerralt, erralt),
         toggle_field(67, 3, yesno_t, 2, rautdel, autdel),
         toggle_field(23, 8, onoff_t, 2, rrcvinh, rcvinh),
     };
+}
+
+std::array<page_field, 5> page14_fields() {
+    return {
+        text_field(15, 2, soh_code.data(), 3, set_soh, ENTRY_DIGITS),
+        text_field(58, 2, hed_code.data(), 3, set_hed, ENTRY_DIGITS),
+        text_field(15, 6, inh_code.data(), 3, set_inh, ENTRY_DIGITS),
+        text_field(58, 6, can_code.data(), 3, set_can, ENTRY_DIGITS),
+        text_field(15, 10, stx_code.data(), 3, set_stx, ENTRY_DIGITS),
+    };
+}
+
+}  // namespace
+
+int fields13(int* rdwrt, LabelTable onoff_t, LabelTable yesno_t, int* cinhcodes) {
+    const std::array<page_field, 3> toggles = page13_toggles(onoff_t, yesno_t);
     select_form_window();
     for (const page_field& f : toggles) draw_field(f);
     show_label(63, 8, yesno_t, (*cinhcodes == answer_yes ? answer_yes : answer_no) + 1);
@@ -130,16 +145,13 @@ int fields13(int* rdwrt, LabelTable onoff_t, LabelTable yesno_t, int* cinhcodes)
     return key;
 }
 
-int fields14(int* rdwrt) {
-    const page_field fields[] = {
-        text_field(15, 2, soh_code.data(), 3, set_soh, ENTRY_DIGITS),
-        text_field(58, 2, hed_code.data(), 3, set_hed, ENTRY_DIGITS),
-        text_field(15, 6, inh_code.data(), 3, set_inh, ENTRY_DIGITS),
-        text_field(58, 6, can_code.data(), 3, set_can, ENTRY_DIGITS),
-        text_field(15, 10, stx_code.data(), 3, set_stx, ENTRY_DIGITS),
-    };
-    return run_page(14, rdwrt, fields, 5);
+int fields14(int* rdwrt) { return run_page(14, rdwrt, page14_fields()); }
+
+page_contents shown_page13(LabelTable onoff_t, LabelTable yesno_t) {
+    return contents_of(13, page13_toggles(onoff_t, yesno_t));
 }
+
+page_contents shown_page14() { return contents_of(14, page14_fields()); }
 
 int fields15(int* rdwrt, LabelTable yesno_t) {
     select_form_window();

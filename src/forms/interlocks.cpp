@@ -1,5 +1,7 @@
 #include "forms/interlocks.h"
 
+#include <cstdio>
+
 #include "forms/fields_common.h"
 #include "forms/fields_family.h"
 #include "image/addresses.h"
@@ -44,10 +46,14 @@ void print_ids(int bkgnd, int frgnd, int x, int y, std::uint32_t id) {
     con::textbackground(bkgnd);
     con::textcolor(frgnd);
     con::gotoxy(x, y);
-    if (id < no_address)
-        con::cprintf("%7.7lu", static_cast<unsigned long>(id));
-    else
-        con::cputs("-------");
+    con::cputs(address_text(id).c_str());
+}
+
+std::string address_text(std::uint32_t id) {
+    if (id >= no_address) return "-------";
+    char text[16];
+    std::snprintf(text, sizeof text, "%7.7lu", static_cast<unsigned long>(id));
+    return text;
 }
 
 void update_ids(LabelTable toggle_ary) {

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "forms/option_labels.h"
 
 // Prints id at (x, y) of the current window as seven digits with leading
 // zeros, or "-------" when it is 4194296 or more (no address set).
 void print_ids(int bkgnd, int frgnd, int x, int y, std::uint32_t id);
+// The text print_ids prints.
+std::string address_text(std::uint32_t id);
 // Redraws page 1's six addresses and four subaddress letters in the form colours.
 void update_ids(LabelTable toggle_ary);
 

@@ -13,14 +13,7 @@
 
 namespace {
 
-// A static label at form-window position (x, y); a two-line label has its
-// second line at (x, y + 1).
-struct Label {
-    int x;
-    int y;
-    const char* first;
-    const char* second = nullptr;
-};
+using Label = PageLabel;
 
 constexpr Label page01[] = {
     {2, 2, "ADDRESS 1 - "},   {45, 2, "ADDRESS 2 - "},   {10, 4, "ADDRESS 3 - "},  {10, 6, "ADDRESS 4 - "},
@@ -100,8 +93,19 @@ constexpr Label page14[] = {
     {45, 2, "\"HED\" CODE:"}, {45, 6, "\"CAN\" CODE:"},
 };
 
-// Pages 4 and 15 draw their own labels (they depend on the settings).
-std::span<const Label> page_labels(int pg_num) {
+void print_labels(std::span<const Label> labels) {
+    for (const Label& label : labels) {
+        print_at(label.x, label.y, label.first);
+        if (label.second != nullptr) print_at(label.x, label.y + 1, label.second);
+    }
+}
+
+constexpr int rule_rows[] = {22, 3, 15};
+constexpr int cap_rows[] = {15, 3, 22};
+
+}  // namespace
+
+std::span<const PageLabel> page_labels(int pg_num) {
     switch (pg_num) {
     case 1: return page01;
     case 2: return page02;
@@ -119,18 +123,6 @@ std::span<const Label> page_labels(int pg_num) {
     default: return {};
     }
 }
-
-void print_labels(std::span<const Label> labels) {
-    for (const Label& label : labels) {
-        print_at(label.x, label.y, label.first);
-        if (label.second != nullptr) print_at(label.x, label.y + 1, label.second);
-    }
-}
-
-constexpr int rule_rows[] = {22, 3, 15};
-constexpr int cap_rows[] = {15, 3, 22};
-
-}  // namespace
 
 const char* model_line(int model_id) {
     const FamilyModel* model = find_model(model_id);

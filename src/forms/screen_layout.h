@@ -5,6 +5,8 @@
 //   rows 16..21, cols 3..77  message area       row 23  key line
 #pragma once
 
+#include <span>
+
 // The form window (screen coordinates) in which pages draw labels and fields.
 inline constexpr int form_left = 2, form_top = 4, form_right = 79, form_bottom = 14;
 
@@ -18,6 +20,19 @@ void screen_boarder();
 // mode), clears the form window and prints the labels of page pg_num (1..15).
 // Leaves the window (1, 1, 80, 24) active. Any other page number does nothing.
 void screen(int pg_num);
+
+// A static label at form-window position (x, y); a two-line label has its
+// second line at (x, y + 1).
+struct PageLabel {
+    int x;
+    int y;
+    const char* first;
+    const char* second = nullptr;
+};
+
+// The static labels screen() prints for page pg_num, in print order. Pages 4
+// and 15 draw their own labels (they depend on the settings): none here.
+std::span<const PageLabel> page_labels(int pg_num);
 
 // The model line of this program for a model id; "" for an id it does not know.
 const char* model_line(int model_id);
