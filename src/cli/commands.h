@@ -28,3 +28,6 @@ struct Command {
 
 // Every subcommand, in the order --help lists them.
 std::span<const Command> commands();
+
+// --model ID, as the subcommands that need a model take it (0 when not given).
+void add_model_option(CLI::App& app, int& model);

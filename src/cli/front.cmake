@@ -1,6 +1,9 @@
 list(APPEND LAYER_SOURCES
   commands.cpp
+  config_commands.cpp
+  config_io.cpp
   front.cpp
   register_command.cpp
+  report.cpp
 )
 list(APPEND LAYER_LIBRARIES CLI11::CLI11 nlohmann_json::nlohmann_json)

@@ -186,7 +186,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        if (const Declared* d = chosen()) line.help = d->app->help();
+        if (const Declared* d = chosen()) line.help = d->app->help(this_family().program_name);
         return line;
     } catch (const CLI::ParseError& e) {
         o.error = describe(e);

@@ -1,5 +1,6 @@
 #include "config/system_file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -105,5 +106,20 @@ int read_sys_file(const char* array) {
         default_unread_fields(fields);
         report_damaged_file(name);
     }
+    return 1;
+}
+
+int load_sys_file(const char* array) {
+    const std::string name = std::string(array == nullptr ? "" : array) + ".sys";
+    std::FILE* fp = std::fopen(name.c_str(), "rb");
+    if (fp == nullptr) {
+        load_default_settings();
+        return -1;
+    }
+    FileSource source(fp, longest_text_file);
+    TextScanner in(source, false);
+    const int fields = read_sys_fields(in);
+    std::fclose(fp);
+    if (fields < all_fields) default_unread_fields(fields);
     return 1;
 }

@@ -14,6 +14,10 @@
 // defaults (system_2400 left as it was), -1.
 int read_sys_file(const char* array);
 
+// The same without a word on the screen (for the subcommands, which have
+// none): 1 read, -1 when it cannot be opened (the built-in defaults then).
+int load_sys_file(const char* array);
+
 // The fields of a settings file in order: the version word (a longer one is
 // cut to five characters), ten password codes stored last character first
 // (low 8 bits), twenty colours of at most two characters, the flag. Reading

@@ -63,3 +63,7 @@ const FamilyModel* find_model(int id);
 const FamilyModel* model_with_baud(int baud);
 // True when the entry handshake accepts this model byte.
 bool is_family_model_byte(int byte);
+
+// The encoding family (`pajid`) of the model `pauid` names, when it has one;
+// any other id leaves pajid alone.
+void use_model_encoding();

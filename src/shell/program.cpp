@@ -29,12 +29,6 @@ bool is_family_model(int id) {
     return model != nullptr && in_model_menu(*model);
 }
 
-void set_encoding_family() {
-    const FamilyModel* model = find_model(pauid);
-    if (model != nullptr && model->encoding_family >= 0)
-        pajid = static_cast<decltype(pajid)>(model->encoding_family);
-}
-
 // Replaces the program with the menu program; returns only when that failed.
 void overlay_menu_program(int model_id) {
     term::stop();
@@ -86,7 +80,7 @@ int run_editor(const ProgramFamily& family, const std::vector<std::string>& posi
         overlay_menu_program(0);
         return 1;
     }
-    set_encoding_family();
+    use_model_encoding();
     factory_defaults();
     editpager();
     if (positional.empty()) return 1;

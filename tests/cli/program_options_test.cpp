@@ -72,3 +72,42 @@ TEST(ProgramOptions, BadOptionsAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+CommandLine line_of(std::vector<const char*> args) {
+    args.insert(args.begin(), "wideedit");
+    return parse_command_line(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, AFirstWordNamesASubcommandAndANumberTheEditor) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* command;  // nullptr: the editor
+        const char* port;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"show", "a.cfw"}, "show", "", ""},
+        {{"--port", "/dev/pts/3", "show", "a.cfw"}, "show", "/dev/pts/3", ""},
+        {{"show", "--port=/dev/pts/4", "a.cfw", "--json"}, "show", "/dev/pts/4", ""},
+        {{"diff", "a.cfw", "b.cfw"}, "diff", "", ""},
+        {{"0", "show"}, nullptr, "", ""},
+        {{"--", "-5", "97"}, nullptr, "", ""},
+        {{"shw", "a.cfw"}, nullptr, "", "unknown command shw"},
+        {{"show", "a.cfw", "--bogus"}, "show", "", "unknown option --bogus"},
+        {{"show", "a.cfw", "b.cfw"}, "show", "", "unexpected argument b.cfw"},
+        {{"-x"}, nullptr, "", "unknown option -x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const CommandLine line = line_of(c.args);
+        EXPECT_EQ(line.options.error, c.error);
+        EXPECT_EQ(line.options.port, c.port);
+        EXPECT_STREQ(line.command != nullptr ? line.command->name : nullptr, c.command);
+    }
+    EXPECT_TRUE(line_of({"show", "a.cfw", "--json"}).json);
+    EXPECT_NE(line_of({"show", "--help"}).help.find("Usage: wideedit show"), std::string::npos);
+}
+
+}  // namespace
