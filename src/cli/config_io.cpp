@@ -59,7 +59,7 @@ std::string load_config_file(const std::string& path) {
                this_family().file_extension + ")";
     std::FILE* fp = std::fopen(path.c_str(), "rb");
     if (fp == nullptr) return path + ": " + std::strerror(errno);
-    FileSource source(fp);
+    FileSource source(fp, longest_text_file);
     TextScanner in(source, true);
     const int parts = read_config(in);
     const bool read_error = std::ferror(fp) != 0;
