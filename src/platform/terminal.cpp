@@ -296,6 +296,7 @@ std::string start() {
         return "The terminal cannot be watched for signals (no pipe could be made).";
     }
     install_exit_hooks();
+    notes::hold();  // standard error would write over the screen
     intr::set_stop_action(end_on_signal);
     intr::watch_terminal(STDIN_FILENO);
     set_escdelay(escape_delay_ms);
