@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 namespace notes {
@@ -18,30 +19,29 @@ std::vector<std::string>& kept() {
     return texts;
 }
 
-void write_one(std::FILE* out, const std::string& text) {
-    std::fprintf(out, "%s: %s\n", program_invocation_short_name, text.c_str());
+void write_at_exit() {
+    if (!held) write_out(stderr);
 }
 
 }  // namespace
 
-void hold() { held = true; }
-
 void add(const std::string& text) {
-    if (text.empty()) return;
-    if (!held) {
-        write_one(stderr, text);
-        return;
-    }
+    // The list first: it must outlive the exit hook, which runs first.
     std::vector<std::string>& texts = kept();
-    if (texts.size() >= most_kept) return;
+    static const bool at_exit = std::atexit(write_at_exit) == 0;
+    (void)at_exit;
+    if (text.empty() || texts.size() >= most_kept) return;
     if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
 }
 
 void write_out(std::FILE* out) {
-    for (const std::string& text : kept()) write_one(out, text);
+    for (const std::string& text : kept())
+        std::fprintf(out, "%s: %s\n", program_invocation_short_name, text.c_str());
     std::fflush(out);
     kept().clear();
     held = false;
 }
+
+void hold() { held = true; }
 
 }  // namespace notes
