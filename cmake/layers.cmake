@@ -170,8 +170,9 @@ function(pager_link_standing_in target family stand_in)
 endfunction()
 
 # pager_test(<name> <family> LAYERS ... [STAND_IN <layer>] SOURCES ...)
+#   [PROPERTIES ...] more test properties for every test of the executable
 function(pager_test name family)
-  cmake_parse_arguments(PT "" "STAND_IN" "LAYERS;SOURCES" ${ARGN})
+  cmake_parse_arguments(PT "" "STAND_IN" "LAYERS;SOURCES;PROPERTIES" ${ARGN})
   add_executable(${name} ${PT_SOURCES})
   if(PT_STAND_IN)
     pager_link(${name} ${family} ${PT_LAYERS} STAND_IN ${PT_STAND_IN})
@@ -180,7 +181,7 @@ function(pager_test name family)
   endif()
   target_link_libraries(${name} PRIVATE pager_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES TIMEOUT 120 ${PT_PROPERTIES})
 endfunction()
 
 # Fails the configuration when a target that compiles code does not link

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   libsqlite3-dev
   libudev-dev
+  libpq-dev postgresql
   clang-tidy-14
 )
 

@@ -1,5 +1,6 @@
 #include "register/register_location.h"
 
+#include "register/pg_register.h"
 #include "register/sqlite_register.h"
 
 #include <cstdlib>
@@ -21,7 +22,11 @@ RegisterChoice choose_register(const std::string& option, bool no_register) {
 }
 
 bool is_server_location(const std::string& location) {
-    return location.starts_with("postgresql://") || location.starts_with("postgres://");
+    if (location.starts_with("postgresql://") || location.starts_with("postgres://")) return true;
+    // libpq's key=value form starts with one of its keywords.
+    for (const char* key : {"host=", "hostaddr=", "dbname=", "user=", "port=", "service="})
+        if (location.starts_with(key)) return true;
+    return false;
 }
 
 std::unique_ptr<PagerRegister> open_register(const std::string& location, int busy_ms) {

@@ -144,6 +144,7 @@ public:
         guarded([&] {
             fill_defaults(record);
             Transaction tx(*db_);
+            if (recorded_row(record)) return;  // recorded already under its uid
             const std::vector<std::uint32_t> codes = individual_addresses(record);
             found = holders_now(codes);
             if (!found.empty() && !allow_reuse) return;
@@ -340,7 +341,18 @@ private:
         return found;
     }
 
+    // True when a row of the record's uid is there already; its row is taken.
+    bool recorded_row(Record& r) {
+        Statement existing(*db_, "SELECT id FROM records WHERE uid = ?1");
+        existing.bind(1, r.uid);
+        if (!existing.step()) return false;
+        r.row = existing.integer(0);
+        return true;
+    }
+
+    // A new row with its addresses and steps (a row of the same uid is kept).
     void insert(Record& r) {
+        if (recorded_row(r)) return;
         Statement add(*db_,
                       "INSERT INTO records (uid, time, host, login, program, model, port, action, config, "
                       "verification, backup_file, batch_id, batch_pager, finished) "

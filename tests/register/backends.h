@@ -14,13 +14,19 @@ namespace register_test {
 
 struct Backend {
     std::string name;
-    // A fresh register; `scratch` is a folder of the test's own.
+    // A fresh register; `scratch` is a folder of the test's own. Null when
+    // the backend is not there (no scratch server in this run).
     std::function<std::unique_ptr<reg::PagerRegister>(const std::string& scratch)> open;
     // A second connection to the same register as the last open().
     std::function<std::unique_ptr<reg::PagerRegister>(const std::string& scratch)> reopen;
 };
 
 const std::vector<Backend>& backends();
+
+// The scratch server of the test run (empty when none was started), and a
+// register location on it whose tables go into `schema`.
+std::string pg_admin_conninfo();
+std::string pg_location(const std::string& schema);
 
 inline void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
 

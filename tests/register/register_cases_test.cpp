@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.ok());
         reg = GetParam().open(dir.path());
-        ASSERT_NE(reg, nullptr);
+        if (!reg) GTEST_SKIP() << "no " << GetParam().name << " server in this run";
     }
 
     // A batch of `count` pagers, address 1 advancing by `step` from `start`,
@@ -217,6 +217,22 @@ TEST_P(RegisterCases, ListSelectsByCapCodeTimeAndBatch) {
         for (const Record& r : reg->list(c.query)) got.push_back(r.row);
         EXPECT_EQ(got, c.expected);
     }
+}
+
+TEST_P(RegisterCases, ARowRecordedAgainUnderItsUidIsKeptOnce) {
+    Record pager = programmed(7000, true, 0, false, "R", 1);
+    ASSERT_TRUE(reg->claim(pager, false).empty());
+    Record retry = pager;  // as a program retries after losing the answer to its commit
+    retry.row = 0;
+    EXPECT_TRUE(reg->claim(retry, false).empty());
+    EXPECT_EQ(retry.row, pager.row);
+    Record read = programmed(7000, false, 0, false, "", 0);
+    read.action = reg::Action::read;
+    reg->record(read);
+    const std::int64_t row = read.row;
+    reg->record(read);
+    EXPECT_EQ(read.row, row);
+    EXPECT_EQ(reg->list({}).size(), 2u);
 }
 
 TEST_P(RegisterCases, RecordsSurviveReopening) {

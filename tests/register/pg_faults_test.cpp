@@ -1,0 +1,150 @@
+// The register on the server: what only a server can do wrong, and several
+// workstations drawing cap codes from one pool at once.
+#include "backends.h"
+
+#include "../support/scratch_dir.h"
+#include "register/pg_register.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <random>
+#include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using register_test::pg_admin_conninfo;
+using register_test::pg_location;
+using register_test::programmed;
+using Fault = reg::RegisterError::Fault;
+
+// Runs `sql` as the server's superuser.
+void admin(const std::string& sql) {
+    PGconn* conn = PQconnectdb(pg_admin_conninfo().c_str());
+    PQclear(PQexec(conn, sql.c_str()));
+    PQfinish(conn);
+}
+
+std::string new_schema() {
+    std::random_device random;
+    const std::string schema = "register_pg_" + std::to_string(random());
+    admin("CREATE SCHEMA " + schema);
+    return schema;
+}
+
+struct Opened {
+    bool failed = false;
+    Fault fault = Fault::other;
+    std::string message;
+};
+
+Opened open(const std::string& location) {
+    try {
+        reg::open_pg_register(location);
+        return {};
+    } catch (const reg::RegisterError& e) {
+        return {true, e.fault(), e.what()};
+    }
+}
+
+class PgRegister : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (pg_admin_conninfo().empty()) GTEST_SKIP() << "no scratch server in this run";
+    }
+};
+
+TEST_F(PgRegister, FaultsOfTheServerSayWhatWentWrong) {
+    test_support::ScratchDir nowhere("register_pg");
+    const std::string reader_schema = new_schema();
+    admin("CREATE ROLE register_reader LOGIN");
+    admin("GRANT USAGE ON SCHEMA " + reader_schema + " TO register_reader");
+    admin("REVOKE CREATE ON SCHEMA public FROM PUBLIC");
+    struct Case {
+        const char* name;
+        std::string location;
+        Fault fault;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no server there", "host=" + nowhere.path() + " dbname=postgres", Fault::cannot_open,
+         " cannot be reached: "},
+        {"a password in the location", "postgresql://postgres:secret@localhost/postgres", Fault::cannot_open,
+         "give it in ~/.pgpass or PGPASSFILE, not in the location."},
+        {"a login the server refuses", pg_admin_conninfo() + " user=nobody_here", Fault::cannot_open,
+         " refused the connection: "},
+        {"no schema and no right to create it",
+         pg_admin_conninfo() + " user=register_reader options='-c search_path=" + reader_schema + "'",
+         Fault::not_register, " has no register schema and no right to create it: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Opened got = open(c.location);
+        ASSERT_TRUE(got.failed);
+        EXPECT_EQ(got.fault, c.fault);
+        EXPECT_NE(got.message.find(c.says), std::string::npos) << got.message;
+        EXPECT_EQ(got.message.find("secret"), std::string::npos) << "no password in a message";
+    }
+}
+
+TEST_F(PgRegister, AConnectionThatDropsIsMadeAgainAndNothingIsRecordedTwice) {
+    const std::string schema = new_schema();
+    const std::string name = "register_drop_" + schema;
+    auto r = reg::open_pg_register(pg_location(schema) + " application_name=" + name);
+    reg::Record first = programmed(5000, true, 0, false, "B", 1);
+    ASSERT_TRUE(r->claim(first, false).empty());
+    admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" + name + "'");
+
+    reg::Record second = programmed(5008, true, 0, false, "B", 2);
+    EXPECT_TRUE(r->claim(second, false).empty()) << "recorded on a new connection";
+    reg::Record again = first;  // a retry of a row that was committed
+    EXPECT_TRUE(r->claim(again, false).empty());
+    EXPECT_EQ(again.row, first.row);
+    EXPECT_EQ(r->list({}).size(), 2u);
+}
+
+// `workstations` processes, each a batch of `pagers` from the same start
+// with step 8: every cap code goes to exactly one pager.
+void batches_at_once(int workstations, int pagers) {
+    const std::string location = pg_location(new_schema());
+    reg::open_pg_register(location);  // the schema, before the race
+    std::vector<pid_t> children;
+    for (int w = 0; w < workstations; ++w) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                auto r = reg::open_pg_register(location);
+                for (int n = 0; n < pagers; ++n) {
+                    reg::Record pager =
+                        programmed(40000 + 8u * n, true, 900, false, "W" + std::to_string(w), n + 1);
+                    r->claim(pager, false);
+                }
+                ::_exit(0);
+            } catch (...) {
+                ::_exit(1);
+            }
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto r = reg::open_pg_register(location);
+    std::set<std::uint32_t> seen;
+    for (const reg::Record& row : r->list({}))
+        EXPECT_TRUE(seen.insert(row.addresses[0].cap_code).second) << row.addresses[0].cap_code << " twice";
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(pagers));
+    EXPECT_EQ(r->held_between(0, 3000000).size(), static_cast<std::size_t>(pagers));
+}
+
+TEST_F(PgRegister, TwoAndThenEightWorkstationsFromTheSameStartGiveEachCapCodeOnce) {
+    batches_at_once(2, 30);
+    batches_at_once(8, 30);
+}
+
+}  // namespace
