@@ -22,7 +22,7 @@ std::string with_suffix(const std::string& name, int n) {
 }  // namespace
 
 std::string backup_file_name(const std::string& utc_stamp, std::uint32_t address1) {
-    char digits[16];
+    char digits[24];
     std::snprintf(digits, sizeof digits, "%07lu",
                   static_cast<unsigned long>(address1 >= no_address ? 0 : address1));
     return utc_stamp + "-" + digits + this_family().file_extension;

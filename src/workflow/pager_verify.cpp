@@ -19,7 +19,7 @@ auto decoded(const PagerImage& image, Decoder decoder) {
 
 std::string address_text(std::uint32_t id) {
     if (id >= no_address) return "none";
-    char s[16];
+    char s[24];
     std::snprintf(s, sizeof s, "%07lu", static_cast<unsigned long>(id));
     return s;
 }
@@ -32,7 +32,7 @@ std::string wire_text(const WireText& bytes, const WireText& other) {
     s += "\"";
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (bytes[i] != other[i]) {
-            char at[32];
+            char at[48];
             std::snprintf(at, sizeof at, " (byte %zu = 0x%02X)", i + 1, bytes[i]);
             return s + at;
         }
@@ -40,7 +40,7 @@ std::string wire_text(const WireText& bytes, const WireText& other) {
 }
 
 std::string byte_text(int value) {
-    char s[8];
+    char s[16];
     std::snprintf(s, sizeof s, "0x%02X", value & 0xFF);
     return s;
 }
@@ -84,7 +84,7 @@ void compare_messages(const PagerImage& sent, const PagerImage& read, std::vecto
         const WireText& a = sent.*messages[n - 1];
         const WireText& b = read.*messages[n - 1];
         if (a == b) continue;
-        char field[40];
+        char field[48];
         std::snprintf(field, sizeof field, "Page %d, PRESET MESSAGE %02d", n <= 6 ? 7 : 8, n);
         out.push_back({field, wire_text(a, b), wire_text(b, a)});
     }
