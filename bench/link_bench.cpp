@@ -6,7 +6,7 @@
 // waits: on a silent line, on a line whose other side has gone, in the entry
 // handshake nobody answers, in a counted pause and in a millisecond delay.
 //
-//   link_bench --port DEVICE [--runs N] [--no-send-pacing] [--no-discard]
+//   link_bench --port DEVICE [--runs N] [--no-send-pacing] [--no-discard] [--checks DIR]
 //   link_bench --idle SECONDS
 //
 // A pseudo-terminal does not pace what the program writes (tcdrain returns at
@@ -14,6 +14,8 @@
 // held for one character time, as a 1200-baud port holds it. --no-discard
 // skips the port's dropping of stale input before each exchange (in a run
 // without faults nothing stale ever waits), to show what that costs.
+// --checks DIR also programs the pager once verified (read back and
+// compared) and once after a backup into DIR, to show what each adds.
 
 #include "image/defaults.h"
 #include "image/model.h"
@@ -26,6 +28,7 @@
 #include "platform/timing.h"
 #include "support/scripted_keys.h"
 #include "tui/system_settings.h"
+#include "workflow/pager_steps.h"
 #include "workflow/read_write_dialogue.h"
 
 #include <algorithm>
@@ -201,11 +204,23 @@ struct Result {
     double floor() const { return line_floor() + floor_pauses.seconds(); }
 };
 
+// What a write with a check adds to the floor of a write: verification
+// enters the pager again and reads it; a backup reads it in the same
+// command mode before the write.
+enum class Check { none, verify, backup };
+
+Pauses floor_pauses_of(int rdwrt, Check check) {
+    Pauses p = rdwrt == 0 ? read_floor_pauses() : write_floor_pauses();
+    if (check == Check::verify) p.counts += read_floor_pauses().counts;
+    if (check == Check::backup) p.counts += 2 * 1000;
+    return p;
+}
+
 Result run_dialogue(const char* what, int rdwrt, const std::string& keys, MeteredLine& line,
-                    RecordingTime& clock, AnswerKeys& answers) {
+                    RecordingTime& clock, AnswerKeys& answers, Check check = Check::none) {
     Result r;
     r.what = what;
-    r.floor_pauses = rdwrt == 0 ? read_floor_pauses() : write_floor_pauses();
+    r.floor_pauses = floor_pauses_of(rdwrt, check);
     con::reset();
     answers.type(keys);
     line.reset_counts();
@@ -231,7 +246,8 @@ void print(const Result& r) {
                 r.floor_pauses.seconds(), r.wall / r.floor(), r.wall - r.floor(), r.cpu, r.slept, r.timeouts);
 }
 
-int bench_line(const std::string& device, int runs, bool pace, bool discard_waits) {
+int bench_line(const std::string& device, int runs, bool pace, bool discard_waits,
+               const std::string& checks_dir) {
     MeteredLine line;
     line.pace_sends = pace;
     line.discard_waits = discard_waits;
@@ -262,6 +278,21 @@ int bench_line(const std::string& device, int runs, bool pace, bool discard_wait
         const Result wr = run_dialogue("write", 1, "\r1\r\r\rY  ", line, clock, answers);
         print(wr);
         all_ok = all_ok && rd.passed && wr.passed;
+        if (checks_dir.empty()) continue;
+        // The same write verified, and the same write after a backup.
+        set_programming_settings({true, ""});
+        const Result vf =
+            run_dialogue("write+verify", 1, "\r1\r\r\rY  ", line, clock, answers, Check::verify);
+        print(vf);
+        set_programming_settings({false, checks_dir});
+        const Result bk =
+            run_dialogue("write+backup", 1, "\r1\r\r\rY  ", line, clock, answers, Check::backup);
+        print(bk);
+        set_programming_settings({});
+        std::printf("verify adds %6.3f s to the write (the read took %6.3f s, floor %6.3f s); "
+                    "backup adds %6.3f s\n",
+                    vf.wall - wr.wall, rd.wall, rd.floor(), bk.wall - wr.wall);
+        all_ok = all_ok && vf.passed && bk.passed;
     }
     link_use_line(nullptr);
     kbd::set_key_source(nullptr);
@@ -326,6 +357,7 @@ int main(int argc, char** argv) {
     int runs = 1;
     bool pace = true, discard_waits = true;
     double idle = -1;
+    std::string checks_dir;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--port" && i + 1 < argc)
@@ -338,10 +370,12 @@ int main(int argc, char** argv) {
             discard_waits = false;
         else if (a == "--idle" && i + 1 < argc)
             idle = std::atof(argv[++i]);
+        else if (a == "--checks" && i + 1 < argc)
+            checks_dir = argv[++i];
         else {
-            std::fprintf(stderr,
-                         "usage: link_bench --port DEVICE [--runs N] [--no-send-pacing] [--no-discard]\n"
-                         "       link_bench --idle SECONDS\n");
+            std::fprintf(stderr, "usage: link_bench --port DEVICE [--runs N] [--no-send-pacing] "
+                                 "[--no-discard] [--checks DIR]\n"
+                                 "       link_bench --idle SECONDS\n");
             return 2;
         }
     }
@@ -350,5 +384,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "link_bench: --port DEVICE is needed\n");
         return 2;
     }
-    return bench_line(device, runs, pace, discard_waits);
+    return bench_line(device, runs, pace, discard_waits, checks_dir);
 }

@@ -23,6 +23,12 @@ fi
 build=$(cd "$build" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pager-bench.XXXXXX")
+# pagersim writes its state file through to the disk after every change; a
+# real pager waits for no disk, so the state lives in memory where it can.
+state_dir=$work
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+    state_dir=$(mktemp -d /dev/shm/pager-bench.XXXXXX)
+fi
 sim=""
 stop_sim() {
     if [[ -n "$sim" ]] && kill -0 "$sim" 2>/dev/null; then
@@ -34,6 +40,7 @@ stop_sim() {
 cleanup() {
     stop_sim
     rm -rf "$work"
+    [[ "$state_dir" == "$work" ]] || rm -rf "$state_dir"
 }
 trap cleanup EXIT
 
@@ -42,7 +49,7 @@ start_sim() {
     local family=$1 model=$2
     local cradle="$work/cradle-$family"
     "$build/pagersim" --family "$family" --model "$model" --line-speed --fresh --quiet \
-        --link "$cradle" --state "$work/state-$family.json" >"$work/pagersim-$family.log" 2>&1 &
+        --link "$cradle" --state "$state_dir/state-$family.json" >"$work/pagersim-$family.log" 2>&1 &
     sim=$!
     for _ in $(seq 1 200); do
         [[ -e "$cradle" ]] && return 0
@@ -70,7 +77,9 @@ exec > >(tee "$build/bench-results.txt") 2>&1
         echo "## Reading and programming one pager, $family family (model $model), 1200 baud 7E1"
         start_sim "$family" "$model"
         status=0
-        "$build/bench/link_bench_$family" --port "$work/cradle-$family" --runs "$runs" || status=$?
+        mkdir -p "$work/backups-$family"
+        "$build/bench/link_bench_$family" --port "$work/cradle-$family" --runs "$runs" \
+            --checks "$work/backups-$family" || status=$?
         [[ $status -eq 0 ]] || echo "(a run failed: status $status)"
         if [[ $family == wide ]]; then
             echo "### the same without dropping stale input before each exchange"
