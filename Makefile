@@ -4,8 +4,10 @@ JOBS  ?= $(shell nproc)
 BUILD ?= build
 ASAN  ?= build-asan
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps build asan test test-asan check fuzz-smoke demo fuzz bench tidy clean
+.PHONY: all deps build asan test test-asan check fuzz-smoke demo fuzz bench tidy install package clean
 
 all: build
 
@@ -47,6 +49,15 @@ fuzz: deps
 
 bench: build
 	@bench/run.sh $(BUILD)
+
+# The programs, manual pages and documents under $(PREFIX), below $(DESTDIR)
+# when given (make install PREFIX=/usr DESTDIR=/tmp/root).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD)/ (pagercode_<version>_<arch>.deb).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # clang-tidy (.clang-tidy) over the programs' own code, from the build's
 # compile_commands.json; fails on any finding.

@@ -14,6 +14,7 @@ packages=(
   libsqlite3-dev
   libudev-dev
   libpq-dev postgresql
+  scdoc groff man-db dpkg-dev file
   clang-tidy-14
 )
 

@@ -40,20 +40,25 @@ void add_global_options(CLI::App& app, ProgramOptions& o) {
                  "program over cap codes the register holds for another pager");
 }
 
+// The port named in the environment; empty when none is.
+std::string port_from_environment() {
+    const char* value = std::getenv(port_variable);
+    return value == nullptr ? "" : value;
+}
+
 // Where the cradle's port comes from: --port, else the environment, else the
 // link's built-in default.
 const char* port_source(const ProgramOptions& o) {
     if (!o.port.empty()) return "--port";
-    const char* from_environment = std::getenv(port_variable);
-    if (from_environment != nullptr && *from_environment != '\0') return port_variable;
+    if (!port_from_environment().empty()) return port_variable;
     return "the default";
 }
 
 void choose_port(const ProgramOptions& o) {
     if (!o.port.empty())
         link_set_port_path(o.port);
-    else if (port_source(o) == port_variable)
-        link_set_port_path(std::getenv(port_variable));
+    else if (const std::string named = port_from_environment(); !named.empty())
+        link_set_port_path(named);
 }
 
 // The machine's serial ports, then the one this program would use.

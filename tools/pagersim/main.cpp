@@ -54,6 +54,7 @@ const char usage[] = "Usage: pagersim [options]\n"
                      "%s"
                      ")\n"
                      "  --quiet               print only the device path\n"
+                     "  --version             show the version and exit\n"
                      "\n"
                      "Faults, for tests of the editor:\n"
                      "  --silent-stx N        leave the first N STX bytes unanswered\n"
@@ -97,7 +98,7 @@ struct Options {
     int model = -1;
     std::string link, state = "pagersim-state.json", seed, password;
     bool fresh = false, batch = false, verified_batch = false, line_speed = false, quiet = false,
-         has_password = false;
+         version = false, has_password = false;
     int mask = (PAGER_LINK_MASK)&0xFF;
     long drop_after = -1;
     sim::Faults faults;
@@ -137,6 +138,8 @@ bool parse(int argc, char** argv, Options& o, bool& help) {
         bool ok = true;
         if (a == "--help" || a == "-h")
             help = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "--family")
             ok = value(v) && (std::string(v) == "wide" || std::string(v) == "alpha"),
             o.family = ok && std::string(v) == "alpha" ? sim::Family::alpha : sim::Family::wide;
@@ -363,6 +366,10 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o, help)) return 2;
     if (help) {
         std::printf(usage, PAGER_LINK_MASK_TEXT);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("pagersim %s\n", PAGER_VERSION);
         return 0;
     }
     if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
