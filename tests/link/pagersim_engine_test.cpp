@@ -1,5 +1,6 @@
 // The virtual pager's side of the protocol: what it accepts, what it refuses
 // (leaving its memory as it was), its password lock and its state file.
+#include "cradle_pty.h"
 #include "pager_engine.h"
 #include "state_file.h"
 
@@ -76,6 +77,8 @@ TEST(PagerEngine, MalformedTransfersAreRefusedWhole) {
     };
     std::string lower = record(0x00, std::vector<int>(16, 0x0F));
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string endless;  // each record valid, more of them than the memory has bytes
+    for (int i = 0; i <= 0x100; ++i) endless += record(0x00, {1});
     const Case cases[] = {
         {"checksum", 'E', record(0x00, std::vector<int>(16, 1), 0, 1)},
         {"lower-case hex", 'E', lower},
@@ -88,6 +91,7 @@ TEST(PagerEngine, MalformedTransfersAreRefusedWhole) {
         {"too long", 'E', ":" + std::string(200, '0') + "\r\n"},
         {"no CR", 'E', ":0100000001FE\n"},
         {"nothing", 'G', ""},
+        {"more records than the memory holds", 'E', endless},
     };
     for (const Case& c : cases) {
         Pager p;
@@ -340,6 +344,28 @@ TEST(StateFileSave, NeverFollowsAPlantedLinkAndStaysItsOwners) {
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
         EXPECT_EQ(entries, 3) << "a temporary file was left";
     }
+}
+
+// The cradle's link is made under a name of its own and renamed into place:
+// a file someone keeps beside it under the old temporary name stays as it is.
+TEST(CradleLink, LeavesFilesBesideTheLinkAlone) {
+    test_support::ScratchDir dir("pagersim_cradle");
+    ASSERT_TRUE(dir.ok());
+    const std::string link = dir.path() + "/cradle", beside = link + ".new";
+    std::ofstream(beside) << "kept";
+    {
+        sim::CradlePty cradle;
+        std::string error;
+        for (int round = 0; round < 2; ++round) {  // the second replaces the first link
+            ASSERT_TRUE(cradle.open(link, error)) << error;
+            EXPECT_EQ(std::filesystem::read_symlink(link).string(), cradle.device());
+        }
+    }
+    std::ifstream in(beside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1) << "the link goes with the cradle, the file beside it stays";
 }
 
 // A finished pager of a batch is a whole memory (pagersim writes them so):

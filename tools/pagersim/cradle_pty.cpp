@@ -31,11 +31,18 @@ bool make_link(const std::string& link, const std::string& target, std::string& 
         error = link + " exists and is not a symlink; not replaced";
         return false;
     }
-    const std::string temp = link + ".new";
-    ::unlink(temp.c_str());
-    if (symlink(target.c_str(), temp.c_str()) != 0 || std::rename(temp.c_str(), link.c_str()) != 0) {
+    // The new link is made under a name of its own first (symlink never
+    // replaces or follows what is there), so no file beside the link is lost.
+    std::string temp;
+    int made = -1;
+    for (int attempt = 0; attempt < 100 && made != 0; ++attempt) {
+        temp = link + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".new";
+        made = symlink(target.c_str(), temp.c_str());
+        if (made != 0 && errno != EEXIST) break;
+    }
+    if (made != 0 || std::rename(temp.c_str(), link.c_str()) != 0) {
         error = "cannot make the link " + link + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
+        if (made == 0) ::unlink(temp.c_str());
         return false;
     }
     return true;

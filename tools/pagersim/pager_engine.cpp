@@ -12,6 +12,9 @@ namespace {
 constexpr std::uint8_t STX = 2, ETX = 3, ACK = 6, CR = 13, LF = 10;
 constexpr std::size_t log_limit = 500;
 constexpr std::size_t record_line_limit = 80;  // longer than any record of the protocol
+// More data records than any memory area has bytes: a transfer beyond this is
+// refused rather than kept, so an endless stream of records cannot grow without bound.
+constexpr std::size_t pending_record_limit = 0x100;
 
 std::string one(int byte) { return std::string(1, static_cast<char>(byte)); }
 
@@ -320,6 +323,7 @@ void PagerEngine::check_record_line() {
     const bool messages = address >= 0x40 && address + count <= 0x100;
     if (area_ == 'E' ? !(system || clock) : !messages)
         return bad("address " + hex2(address >> 8) + hex2(address) + " outside the memory");
+    if (pending_.size() >= pending_record_limit) return bad("more records than the memory holds");
     Pending p{address, {}};
     for (int i = 0; i < count; ++i)
         p.data.push_back(static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(4 + i)] ^ mask_));
