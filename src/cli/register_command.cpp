@@ -12,6 +12,7 @@
 #include "cli/exit_status.h"
 #include "image/family.h"
 #include "register/register_location.h"
+#include "register/sqlite_register.h"
 #include "shell/program.h"
 
 namespace {
@@ -234,6 +235,35 @@ int release(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out
     return exit_ok;
 }
 
+int import_file(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<reg::PagerRegister> from;
+    try {
+        from = reg::open_sqlite_register(q.import_from);
+    } catch (const reg::RegisterError& e) {
+        err << e.what() << "\n";
+        return exit_register;
+    }
+    const reg::ImportReport report = reg::import_register(*from, reg);
+    if (q.format == RegisterRequest::Format::json) {
+        nlohmann::json others = nlohmann::json::array();
+        for (const reg::Holding& h : report.codes_held_by_others)
+            others.push_back({{"cap_code", h.cap_code}, {"row", h.row}});
+        out << nlohmann::json{{"rows_added", report.rows_added},
+                              {"rows_there", report.rows_there},
+                              {"codes_held", report.codes_held},
+                              {"held_by_others", others}}
+                   .dump()
+            << "\n";
+    } else {
+        out << "Imported " << report.rows_added << " rows (" << report.rows_there << " were there already); "
+            << report.codes_held << " cap codes held.\n";
+        for (const reg::Holding& h : report.codes_held_by_others)
+            out << seven_digits(h.cap_code) << " is held by row " << h.row << " (" << h.host << ", " << h.time
+                << ") and stays so.\n";
+    }
+    return report.codes_held_by_others.empty() ? exit_ok : exit_reuse;
+}
+
 // "YYYY-MM-DD", optionally followed by a time "THH:MM[:SS]" (or a space
 // instead of the T), as the register's times begin.
 bool valid_since(std::string& text) {
@@ -278,17 +308,18 @@ CommandRun declare_register(CLI::App& app) {
         ->check(CLI::Range(0, 2097151));
     CLI::App* release_cmd = sub("release", "a pager given back: its cap codes may be used again");
     release_cmd->add_option("CAP", request->release_code, "a cap code the pager holds")->required();
+    CLI::App* import_cmd =
+        sub("import", "copy a workstation's register file into this register, each row once");
+    import_cmd->add_option("FILE", request->import_from, "the register file")->required();
 
-    return [request, csv_flag, cap_code, cap_option, list_cmd, show_cmd, export_cmd, free_cmd,
-            release_cmd](const CommandContext& context) -> int {
+    return [request, csv_flag, cap_code, cap_option, list_cmd, show_cmd, export_cmd, free_cmd, release_cmd,
+            import_cmd](const CommandContext& context) -> int {
         RegisterRequest q = *request;
         if (cap_option->count() > 0) q.cap_code = *cap_code;
         using What = RegisterRequest::What;
-        const std::pair<CLI::App*, What> names[] = {{list_cmd, What::list},
-                                                    {show_cmd, What::show},
-                                                    {export_cmd, What::export_row},
-                                                    {free_cmd, What::next_free},
-                                                    {release_cmd, What::release}};
+        const std::pair<CLI::App*, What> names[] = {
+            {list_cmd, What::list},      {show_cmd, What::show},       {export_cmd, What::export_row},
+            {free_cmd, What::next_free}, {release_cmd, What::release}, {import_cmd, What::import_file}};
         for (const auto& [cmd, what] : names)
             if (cmd->parsed()) q.what = what;
         if (context.json)
@@ -328,12 +359,13 @@ int run_register_request(const RegisterRequest& request, reg::PagerRegister& reg
     case What::export_row: return export_row(request, reg, err);
     case What::next_free: return next_free(request, reg, out, err);
     case What::release: return release(request, reg, out, err);
+    case What::import_file: return import_file(request, reg, out, err);
     case What::none: break;
     }
-    err << "register: name one of list, show, export, next-free, release.\n";
+    err << "register: name one of list, show, export, next-free, release, import.\n";
     return exit_usage;
 }
 
-const Command register_command{"register",
-                               "what the programming register holds: list, show, export, next-free, release",
-                               declare_register};
+const Command register_command{
+    "register", "what the programming register holds: list, show, export, next-free, release, import",
+    declare_register};

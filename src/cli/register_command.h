@@ -13,7 +13,7 @@
 
 // The arguments of one `register` command line.
 struct RegisterRequest {
-    enum class What { none, list, show, export_row, next_free, release } what = What::none;
+    enum class What { none, list, show, export_row, next_free, release, import_file } what = What::none;
     enum class Format { table, csv, json } format = Format::table;
     std::optional<std::uint32_t> cap_code;  // list --cap-code
     std::string since;                      // list --since
@@ -24,6 +24,7 @@ struct RegisterRequest {
     int step = 0;                           // next-free --step
     std::uint32_t from = 0;                 // next-free --from
     std::uint32_t release_code = 0;         // release CAP
+    std::string import_from;                // import FILE: a workstation's register file
 };
 
 // Runs the request on `reg`; results go to `out`, complaints to `err`.

@@ -313,6 +313,17 @@ public:
         return released;
     }
 
+    bool hold(std::uint32_t cap_code, std::int64_t row) override {
+        bool held = false;
+        retried([&] {
+            conn_->run("INSERT INTO held (cap_code, record_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+                       {number(cap_code), number(row)});
+            Result r = conn_->run("SELECT record_id FROM held WHERE cap_code = $1", {number(cap_code)});
+            held = PQntuples(r.get()) == 1 && integer(r.get(), 0, 0) == row;
+        });
+        return held;
+    }
+
     std::vector<std::uint32_t> held_between(std::uint32_t first, std::uint32_t last) override {
         std::vector<std::uint32_t> codes;
         retried([&] {
@@ -436,16 +447,15 @@ private:
 
     // False when a row of the same uid is already there (its row is taken).
     bool insert(Record& r) {
-        Result added =
-            conn_->run("INSERT INTO records (uid, time, host, login, program, model, port, action, config, "
-                       "verification, "
-                       "backup_file, batch_id, batch_pager, finished) VALUES ($1, $2, $3, $4, $5, $6, $7, "
-                       "$8, $9, $10, $11, "
-                       "$12, $13, $14) ON CONFLICT (uid) DO NOTHING RETURNING id",
-                       {r.uid, r.time, r.host, r.login, r.program, number(r.model), r.port,
-                        std::string(action_name(r.action)), r.config, r.verification, r.backup_file,
-                        r.batch_id, number(r.batch_pager), number(r.finished ? 1 : 0)},
-                       {8});
+        Result added = conn_->run(
+            "INSERT INTO records (uid, time, host, login, program, model, port, action, config, "
+            "verification, backup_file, batch_id, batch_pager, finished, released_time, released_by) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) "
+            "ON CONFLICT (uid) DO NOTHING RETURNING id",
+            {r.uid, r.time, r.host, r.login, r.program, number(r.model), r.port,
+             std::string(action_name(r.action)), r.config, r.verification, r.backup_file, r.batch_id,
+             number(r.batch_pager), number(r.finished ? 1 : 0), r.released_time, r.released_by},
+            {8});
         if (PQntuples(added.get()) == 0) {
             Result existing = conn_->run("SELECT id FROM records WHERE uid = $1", {r.uid});
             r.row = integer(existing.get(), 0, 0);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
+#include <set>
 
 namespace reg {
 
@@ -46,6 +48,29 @@ std::vector<std::uint32_t> individual_addresses(const Record& record) {
     if (record.batch_id.empty() && codes.empty() && record.addresses[0].cap_code != 0)
         codes.push_back(record.addresses[0].cap_code);
     return codes;
+}
+
+ImportReport import_register(PagerRegister& from, PagerRegister& to) {
+    ImportReport report;
+    std::set<std::string> uids;
+    for (const Record& r : to.list({})) uids.insert(r.uid);
+    std::map<std::int64_t, std::int64_t> rows;  // row in `from` -> row in `to`
+    for (Record r : from.list({})) {
+        const std::int64_t source_row = r.row;
+        ++(uids.contains(r.uid) ? report.rows_there : report.rows_added);
+        r.row = 0;
+        to.record(r);
+        rows[source_row] = r.row;
+    }
+    for (const Holding& h : from.holders(from.held_between(0, highest_cap_code))) {
+        if (to.hold(h.cap_code, rows[h.row])) {
+            ++report.codes_held;
+            continue;
+        }
+        const std::vector<Holding> other = to.holders({h.cap_code});
+        if (!other.empty()) report.codes_held_by_others.push_back(other.front());
+    }
+    return report;
 }
 
 std::uint32_t PagerRegister::next_free(int count, int step, std::uint32_t from) {

@@ -140,6 +140,10 @@ public:
     // released, empty when `cap_code` was not held.
     virtual std::vector<std::uint32_t> release(std::uint32_t cap_code) = 0;
 
+    // Holds `cap_code` for `row` unless another row holds it; true when
+    // `row` holds it now.
+    virtual bool hold(std::uint32_t cap_code, std::int64_t row) = 0;
+
     // The held cap codes within first..last, ascending.
     virtual std::vector<std::uint32_t> held_between(std::uint32_t first, std::uint32_t last) = 0;
 
@@ -150,5 +154,19 @@ public:
     // there is none.
     virtual std::uint32_t next_free(int count, int step, std::uint32_t from);
 };
+
+// What an import brought over.
+struct ImportReport {
+    int rows_added = 0;
+    int rows_there = 0;                         // recorded before, under the same uid
+    int codes_held = 0;                         // cap codes the import holds for its rows
+    std::vector<Holding> codes_held_by_others;  // held in `from`, but for another pager in `to`
+};
+
+// Copies every row of `from` into `to`, each once (a row already in `to`
+// under its uid is kept as it is), and holds for them the cap codes they
+// hold in `from` unless `to` holds them for another pager. Running it
+// again adds nothing.
+ImportReport import_register(PagerRegister& from, PagerRegister& to);
 
 }  // namespace reg

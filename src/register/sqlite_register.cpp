@@ -240,6 +240,21 @@ public:
         return released;
     }
 
+    bool hold(std::uint32_t cap_code, std::int64_t row) override {
+        bool held = false;
+        guarded([&] {
+            Transaction tx(*db_);
+            Statement add(*db_,
+                          "INSERT INTO held (cap_code, record_id) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
+            add.bind(1, std::int64_t{cap_code}).bind(2, row).run();
+            Statement holder(*db_, "SELECT record_id FROM held WHERE cap_code = ?1");
+            holder.bind(1, std::int64_t{cap_code});
+            held = holder.step() && holder.integer(0) == row;
+            tx.commit();
+        });
+        return held;
+    }
+
     std::vector<std::uint32_t> held_between(std::uint32_t first, std::uint32_t last) override {
         std::vector<std::uint32_t> codes;
         guarded([&] {
@@ -353,14 +368,15 @@ private:
     // A new row with its addresses and steps (a row of the same uid is kept).
     void insert(Record& r) {
         if (recorded_row(r)) return;
-        Statement add(*db_,
-                      "INSERT INTO records (uid, time, host, login, program, model, port, action, config, "
-                      "verification, backup_file, batch_id, batch_pager, finished) "
-                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+        Statement add(
+            *db_, "INSERT INTO records (uid, time, host, login, program, model, port, action, config, "
+                  "verification, backup_file, batch_id, batch_pager, finished, released_time, released_by) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
         add.bind(1, r.uid).bind(2, r.time).bind(3, r.host).bind(4, r.login).bind(5, r.program);
         add.bind(6, std::int64_t{r.model}).bind(7, r.port).bind(8, std::string(action_name(r.action)));
         add.bind(9, r.config).bind(10, r.verification).bind(11, r.backup_file).bind(12, r.batch_id);
         add.bind(13, std::int64_t{r.batch_pager}).bind(14, std::int64_t{r.finished ? 1 : 0});
+        add.bind(15, r.released_time).bind(16, r.released_by);
         add.run();
         r.row = db_->last_row();
         Statement address(*db_,

@@ -2,6 +2,7 @@
 #include "backends.h"
 
 #include "../support/scratch_dir.h"
+#include "register/sqlite_register.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,41 @@ TEST_P(RegisterCases, ARowRecordedAgainUnderItsUidIsKeptOnce) {
     reg->record(read);
     EXPECT_EQ(read.row, row);
     EXPECT_EQ(reg->list({}).size(), 2u);
+}
+
+TEST_P(RegisterCases, ImportingAWorkstationsFileKeepsEveryRowOnce) {
+    test_support::ScratchDir station("register_station");
+    auto file = reg::open_sqlite_register(station.path() + "/pagers.db");
+    for (int n = 0; n < 3; ++n) {
+        Record r = programmed(30000 + 8u * n, true, 900, false, "S", n + 1);
+        r.steps = {{"System Data", 1}};
+        ASSERT_TRUE(file->claim(r, false).empty());
+    }
+    file->release(30016);
+    Record read = programmed(55555, false, 0, false, "", 0);
+    read.action = reg::Action::read;
+    file->record(read);
+    Record here =
+        programmed(30008, true, 0, false, "H", 1);  // this register gave 30008 to a pager of its own
+    ASSERT_TRUE(reg->claim(here, false).empty());
+
+    const reg::ImportReport first = reg::import_register(*file, *reg);
+    EXPECT_EQ(first.rows_added, 4);
+    EXPECT_EQ(first.rows_there, 0);
+    EXPECT_EQ(first.codes_held, 1);  // 30000; 30016 was released
+    ASSERT_EQ(first.codes_held_by_others.size(), 1u);
+    EXPECT_EQ(first.codes_held_by_others[0].row, here.row);
+    const auto rows = reg->list({});
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].uid, file->list({})[0].uid);
+    EXPECT_EQ(rows[1].steps.size(), 1u);
+    EXPECT_FALSE(rows[3].released_time.empty());
+    EXPECT_EQ(reg->held_between(0, 3000000), (std::vector<std::uint32_t>{30000, 30008}));
+
+    const reg::ImportReport again = reg::import_register(*file, *reg);
+    EXPECT_EQ(again.rows_added, 0);
+    EXPECT_EQ(again.rows_there, 4);
+    EXPECT_EQ(reg->list({}).size(), 5u);
 }
 
 TEST_P(RegisterCases, RecordsSurviveReopening) {
