@@ -1,7 +1,8 @@
 // What the programming register adds to a pager: the check-and-record
 // before it is programmed and the results after, on a register that already
 // holds `rows` pagers. Prints the median and the slowest of `pagers` pagers.
-//   register_bench [FOLDER [ROWS [PAGERS]]]   (FOLDER: where pagers.db goes)
+//   register_bench [FOLDER [ROWS [PAGERS [LOCATION]]]]   (FOLDER: where the file goes;
+//   LOCATION: another register, a server's for instance)
 #include "register/register_location.h"
 
 #include <algorithm>

@@ -30,10 +30,7 @@ bool is_server_location(const std::string& location) {
 }
 
 std::unique_ptr<PagerRegister> open_register(const std::string& location, int busy_ms) {
-    if (is_server_location(location))
-        throw RegisterError(RegisterError::Fault::cannot_open,
-                            "The register " + location +
-                                " cannot be opened: this program has no server backend.");
+    if (is_server_location(location)) return open_pg_register(location);
     return open_sqlite_register(location, busy_ms);
 }
 

@@ -4,10 +4,12 @@
 
 #include "../support/scratch_dir.h"
 #include "register/pg_register.h"
+#include "register/register_location.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -88,6 +90,26 @@ TEST_F(PgRegister, FaultsOfTheServerSayWhatWentWrong) {
         EXPECT_NE(got.message.find(c.says), std::string::npos) << got.message;
         EXPECT_EQ(got.message.find("secret"), std::string::npos) << "no password in a message";
     }
+}
+
+TEST_F(PgRegister, TheLocationChoosesTheBackend) {
+    const std::string schema = new_schema();
+    std::string uri = "postgresql:///postgres?host=" + pg_admin_conninfo().substr(5);
+    uri = uri.substr(0, uri.find(' ')) + "&user=postgres&options=-c%20search_path%3D" + schema;
+    std::uint32_t code = 6000;
+    for (const std::string& location : {pg_location(schema), uri}) {
+        SCOPED_TRACE(location);
+        auto r = reg::open_register(location);
+        reg::Record pager = programmed(code += 8, true, 0, false, "", 0);
+        EXPECT_TRUE(r->claim(pager, false).empty());
+    }
+    auto check = reg::open_pg_register(pg_location(schema));
+    EXPECT_EQ(check->held_between(0, 3000000), (std::vector<std::uint32_t>{6008, 6016}))
+        << "both on the server";
+
+    test_support::ScratchDir files("register_location");
+    reg::open_register(files.path() + "/host=here.db");  // a file whose name merely holds a '='
+    EXPECT_TRUE(std::filesystem::exists(files.path() + "/host=here.db"));
 }
 
 TEST_F(PgRegister, AConnectionThatDropsIsMadeAgainAndNothingIsRecordedTwice) {
