@@ -39,6 +39,7 @@ stop_sim() {
 }
 cleanup() {
     stop_sim
+    "$source_dir/tests/register/pg_cluster.sh" stop "$work/pg-cluster.dir" >/dev/null 2>&1 || true
     rm -rf "$work"
     [[ "$state_dir" == "$work" ]] || rm -rf "$state_dir"
 }
@@ -93,6 +94,14 @@ exec > >(tee "$build/bench-results.txt") 2>&1
 
     echo "## What the programming register adds to a pager (a SQLite file beside the work, 10,000 rows held)"
     "$build/bench/register_bench" "$work" 10000 300
+    echo "## The same on a local PostgreSQL server (a scratch cluster on a Unix socket)"
+    if "$source_dir/tests/register/pg_cluster.sh" start "$work/pg-cluster.dir" >/dev/null 2>&1; then
+        "$build/bench/register_bench" "$work" 2000 200 \
+            "host=$(cat "$work/pg-cluster.dir") port=5432 dbname=postgres user=postgres" || true
+        "$source_dir/tests/register/pg_cluster.sh" stop "$work/pg-cluster.dir"
+    else
+        echo "(no PostgreSQL server installed)"
+    fi
     echo
 
     echo "## CPU while the link waits ($idle s each)"
