@@ -132,9 +132,9 @@ std::string sys_file_text(const SiteSettings& s) {
 
 void apply_site_settings(const SiteSettings& s) {
     std::memset(version, 0, sizeof version);
-    std::memcpy(version, s.version.data(), std::min(s.version.size(), sizeof version - 1));
+    std::copy_n(s.version.data(), std::min(s.version.size(), sizeof version - 1), version);
     std::memset(superpsw, 0, sizeof superpsw);
-    std::memcpy(superpsw, s.password.data(), std::min(s.password.size(), sizeof superpsw - 1));
+    std::copy_n(s.password.data(), std::min(s.password.size(), sizeof superpsw - 1), superpsw);
     std::memcpy(colors, s.colors.data(), sizeof colors);
 }
 

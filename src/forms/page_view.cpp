@@ -75,6 +75,7 @@ void add_page(int page, std::vector<ShownField>& out) {
     // A label the page shows more than once ("SUBADDRESS -") is told apart
     // by the label of the value before it on its row.
     std::vector<std::string> labels;
+    labels.reserve(fields.size());
     for (const ShownField& f : fields) labels.push_back(f.label);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         int same = 0;

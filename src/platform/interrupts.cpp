@@ -146,7 +146,7 @@ int wait_for(int fd, short events, std::int64_t timeout_us) {
             const timespec pause = as_timespec(left < 0 ? 100000 : std::min<std::int64_t>(left, 100000));
             ::nanosleep(&pause, nullptr);
         }
-        const short fd_events = rc > 0 && fd_at >= 0 ? fds[fd_at].revents : 0;
+        const short fd_events = rc > 0 && fd_at >= 0 ? fds[fd_at].revents : short{0};
         const bool woken = rc > 0 && wake_at >= 0 && (fds[wake_at].revents & POLLIN) != 0;
         if (woken) drain_wake();
         if (rc > 0 && terminal_at >= 0 && (fds[terminal_at].revents & gone) != 0) terminal_gone();
