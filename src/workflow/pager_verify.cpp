@@ -1,5 +1,6 @@
 #include "workflow/pager_verify.h"
 
+#include "forms/page_view.h"
 #include "image/addresses.h"
 
 #include <cstdio>
@@ -67,7 +68,7 @@ void compare_addresses(const PagerImage& sent, const PagerImage& read, std::vect
     for (int i = 0; i < 4; ++i) {
         const int a = decoded(sent, subaddresses[i]), b = decoded(read, subaddresses[i]);
         if (a != b)
-            out.push_back({"Page 1, SUBADDRESS of ADDRESS " + std::to_string(i + 3), std::to_string(a),
+            out.push_back({"Page 1, ADDRESS " + std::to_string(i + 3) + " SUBADDRESS", std::to_string(a),
                            std::to_string(b)});
     }
 }
@@ -90,19 +91,42 @@ void compare_messages(const PagerImage& sent, const PagerImage& read, std::vecto
     }
 }
 
+// The fields of pages 2 to 15 whose shown value differs (page 1, the
+// power-on message and the preset messages are compared on their own, with
+// the byte that differs).
+void compare_shown_fields(const PagerImage& sent, const PagerImage& read, std::vector<Mismatch>& out) {
+    const std::vector<ShownField> a = decoded(sent, shown_fields), b = decoded(read, shown_fields);
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const ShownField& f = a[i];
+        const bool compared_apart =
+            f.page == 1 || f.page == 7 || f.page == 8 || (f.page == 5 && f.label == "POWER ON MESSAGE");
+        if (compared_apart || f.value == b[i].value) continue;
+        out.push_back({"Page " + std::to_string(f.page) + ", " + f.label, f.value, b[i].value});
+    }
+}
+
 }  // namespace
 
 std::vector<Mismatch> compare_pager_memory(const PagerImage& sent, const PagerImage& read) {
     std::vector<Mismatch> out;
     std::set<int> explained;
     compare_addresses(sent, read, out, explained);
-    for (int entry = 0; entry < rom_size; ++entry) {
-        if (sent.rom[entry] == read.rom[entry] || explained.count(entry) != 0) continue;
-        const bool inhibition = entry >= 11 && entry <= 15;
-        char field[64];
-        std::snprintf(field, sizeof field, "%s (system data entry %d)",
-                      inhibition ? "Page 14, RECEIVE-INHIBITION CODES" : "Function settings", entry);
-        out.push_back({field, byte_text(sent.rom[entry]), byte_text(read.rom[entry])});
+    const std::size_t named_before = out.size();
+    compare_shown_fields(sent, read, out);
+    // A byte that no field shows (a bit the pages leave alone) is still a
+    // difference: it is named by its entry when no field explains it.
+    if (out.size() == named_before) {
+        for (int entry = 0; entry < rom_size; ++entry) {
+            if (sent.rom[entry] == read.rom[entry] || explained.count(entry) != 0) continue;
+            // Page 14 shows the codes as typed, not as the pager holds them.
+            const bool inhibition = entry >= 11 && entry <= 15;
+            char field[80];
+            std::snprintf(field, sizeof field, "%s%d%s",
+                          inhibition ? "Page 14, RECEIVE-INHIBITION CODES (system data entry "
+                                     : "System data entry ",
+                          entry, inhibition ? ")" : "");
+            out.push_back({field, byte_text(sent.rom[entry]), byte_text(read.rom[entry])});
+        }
     }
     compare_messages(sent, read, out);
     return out;

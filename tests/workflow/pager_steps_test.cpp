@@ -192,7 +192,9 @@ TEST(PagerVerify, DifferencesAreNamedByTheirFields) {
         {"Page 7, PRESET MESSAGE 04", [](PagerImage& m) { m.func04[3] ^= 1; }},
         {"Page 8, PRESET MESSAGE 10", [](PagerImage& m) { m.func010[0] ^= 1; }},
         {"Page 5, POWER ON MESSAGE", [](PagerImage& m) { m.stp01[15] ^= 1; }},
-        {"Function settings (system data entry 5)", [](PagerImage& m) { m.rom[5] ^= 1; }},
+        {"Page 5, REPEAT PAGE INHIBIT", [](PagerImage& m) { m.rom[5] ^= 1; }},
+        {"Page 14, RECEIVE-INHIBITION CODES (system data entry 11)", [](PagerImage& m) { m.rom[11] ^= 1; }},
+        {"System data entry 52", [](PagerImage& m) { m.rom[52] ^= 1; }},  // no page shows it
     };
     EXPECT_TRUE(compare_pager_memory(sent, sent).empty());
     for (const Case& c : cases) {
