@@ -3,6 +3,9 @@ list(APPEND LAYER_SOURCES
   config_commands.cpp
   config_io.cpp
   front.cpp
+  pager_commands.cpp
+  pager_run.cpp
+  passwords.cpp
   register_command.cpp
   report.cpp
 )

@@ -25,6 +25,8 @@ void send_wire_record(int address, const WireText& text) {
     send_data_record(address, bytes.data(), 16);
 }
 
+}  // namespace
+
 // The write-time constants: entry 52, entry 53's low seven bits, and the
 // image checksum in entry 55 (all 56 entries then add up to 0 modulo 256).
 void fix_system_entries() {
@@ -34,8 +36,6 @@ void fix_system_entries() {
     for (int i = 0; i < 55; ++i) sum += rom[i];
     rom[55] = (256 - (sum & 0xFF)) & 0xFF;
 }
-
-}  // namespace
 
 int tpaswt() {
     trace_note("new password");

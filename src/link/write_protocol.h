@@ -5,6 +5,9 @@
 
 int tpaswt();   // "B": new password from tlp1, sent twice
 int sysfwt();   // "E": the 56 entries of rom, after fixing entries 52, 53, 55
+// The fix: entry 52 the family's constant, the fixed bits of 53, the checksum in 55,
+// as every system data write leaves them in the pager.
+void fix_system_entries();
 int frwrwt();   // "G": stp01, func01..func011, records 0x0040..0x0080 ...
 int frwrwt2();  // ... and records 0x0090..0x00F0, the end record and the reply
 int datwt();    // "E": the clock record timst at 0xF000

@@ -262,6 +262,10 @@ int verify_pager(const std::string& password, PasswordUse use, std::vector<Misma
                  StepObserver& observer) {
     observer.step_started(Step::verify, 0);
     mismatches.clear();
+    const PagerImage before = pager_image;
+    // What a write of this image leaves in the pager, also when the image
+    // comes from a file rather than from the write just done.
+    fix_system_entries();
     const PagerImage sent = pager_image;
     trace_note("verify: entering command mode again");
     int rc = entry();
@@ -282,7 +286,7 @@ int verify_pager(const std::string& password, PasswordUse use, std::vector<Misma
         if (rc > 0) rc = read_message_records(silent_observer());
     }
     const PagerImage read = pager_image;
-    pager_image = sent;
+    pager_image = before;
     if (rc > 0) {
         mismatches = compare_pager_memory(sent, read);
         rc = mismatches.empty() ? 1 : verify_mismatch;

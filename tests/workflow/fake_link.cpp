@@ -100,6 +100,8 @@ int sysfwt() {
         {radrs1(), radrs2(), radrs3(), radrs4(), radrs5(), radrs6()});
     return answer("sysfwt");
 }
+// The stand-in pager keeps the image as it is, so nothing needs fixing.
+void fix_system_entries() {}
 int frwrwt() { return answer("frwrwt"); }
 int frwrwt2() { return answer("frwrwt2"); }
 int datwt() { return answer("datwt"); }

@@ -1,0 +1,273 @@
+#include "cli/pager_run.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+#include "cli/exit_status.h"
+#include "image/addresses.h"
+#include "link/serial_line.h"
+#include "platform/keyboard.h"
+#include "platform/line_prompt.h"
+#include "platform/terminal.h"
+#include "workflow/address_advance.h"
+#include "workflow/batch_programming.h"
+
+namespace {
+
+// The steps as the editor's progress window names them, with the read steps
+// and the extra steps in the same words.
+const char* step_words(Step step) {
+    switch (step) {
+    case Step::entry: return "Pager in Cradle";
+    case Step::password: return "Pager Password";
+    case Step::forget_password: return "";
+    case Step::read_system: return "Reading System Data";
+    case Step::read_message: return "Reading Messages";
+    case Step::write_password: return "Password";
+    case Step::write_system: return "System Data";
+    case Step::write_messages: return "Preformed Msgs.";
+    case Step::set_time: return "System Time";
+    case Step::set_date: return "System Date";
+    case Step::write_clock: return "Clock Record";
+    case Step::verify: return "Verify";
+    case Step::backup: return "Backup";
+    }
+    return "";
+}
+
+constexpr int message_records = 12;
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+// The command line's keyboard: no keys, only the end of a wait for a pager.
+// The entry handshake tries once a second and looks at the keyboard before
+// each try; a look after a pause of more than a few seconds is the first of
+// a new wait (nothing else looks at the keyboard while the steps run).
+class EntryWait : public kbd::KeySource {
+public:
+    void set(std::chrono::milliseconds wait) { wait_ = wait; }
+    int read_byte() override { return kbd::ESC; }
+    bool key_waiting() override {
+        const auto now = Clock::now();
+        if (now - last_look_ > std::chrono::seconds(3)) started_ = now;
+        last_look_ = now;
+        return now - started_ >= wait_;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds wait_{std::chrono::seconds(30)};
+    Clock::time_point started_{};
+    Clock::time_point last_look_{};
+};
+
+EntryWait& entry_wait() {
+    static EntryWait wait;
+    return wait;
+}
+
+nlohmann::json addresses_json(const PagerAddresses& a) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const std::int32_t id : a.ids) list.push_back(id);
+    return list;
+}
+
+std::string addresses_text(const PagerAddresses& a) {
+    std::string text;
+    for (const std::int32_t id : a.ids) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%07ld", static_cast<long>(id));
+        text += (text.empty() ? "" : " ") + std::string(id != 0 ? buf : "-------");
+    }
+    return text;
+}
+
+}  // namespace
+
+CommandLineProgress::CommandLineProgress(const Report& report)
+    : report_(report), bar_(::isatty(STDERR_FILENO) == 1) {}
+
+void CommandLineProgress::bar(const std::string& text) const {
+    if (!bar_) return;
+    std::fprintf(stderr, "\r\033[K%s", text.c_str());
+    std::fflush(stderr);
+}
+
+void CommandLineProgress::step_started(Step step, int detail) {
+    if (step == Step::read_message) {
+        const int done = detail - 1;
+        bar("  " + padded(step_words(step), 20) + "[" + std::string(static_cast<std::size_t>(done), '#') +
+            std::string(static_cast<std::size_t>(message_records - done), ' ') + "]");
+        return;
+    }
+    if (*step_words(step) != '\0') bar("  " + std::string(step_words(step)) + " ...");
+}
+
+void CommandLineProgress::step_result(Step step, int rc, int detail) {
+    if (*step_words(step) == '\0') return;
+    // The message records make one line, once the last has come or one failed.
+    if (step == Step::read_message && rc > 0 && detail < message_records) return;
+    bar("");
+    if (bar_) std::fputs("\r\033[K", stderr);
+    const bool passed = rc > 0;
+    report_.line(padded(step_words(step), 20) + (passed ? report_.good("Passed") : report_.bad("FAILED")));
+    nlohmann::json event = {
+        {"event", "step"}, {"step", step_name(step)}, {"result", passed ? "passed" : "failed"}};
+    if (pager_ > 0) event["pager"] = pager_;
+    if (!passed) event["code"] = rc;
+    report_.event(event);
+}
+
+void CommandLineProgress::verify_result(bool ok, const Mismatch& first) {
+    if (ok) return;
+    report_.line("  " + utf8_from_cp437(first.field) + ": sent " + utf8_from_cp437(first.sent) + ", read " +
+                 utf8_from_cp437(first.read));
+    nlohmann::json event = {{"event", "mismatch"},
+                            {"field", utf8_from_cp437(first.field)},
+                            {"sent", utf8_from_cp437(first.sent)},
+                            {"read", utf8_from_cp437(first.read)}};
+    if (pager_ > 0) event["pager"] = pager_;
+    report_.event(event);
+}
+
+void CommandLineProgress::backup_written(const std::string& path) {
+    report_.line("Backup written to " + path);
+    report_.event({{"event", "backup"}, {"path", path}, {"pager", pager_}});
+}
+
+void CommandLineProgress::message(const std::string& text) {
+    report_.line(text);
+    report_.event({{"event", "message"}, {"text", text}});
+}
+
+void set_entry_wait(std::chrono::milliseconds wait) { entry_wait().set(wait); }
+
+EntryWaitKeyboard::EntryWaitKeyboard() : before_(kbd::key_source()) { kbd::set_key_source(&entry_wait()); }
+EntryWaitKeyboard::~EntryWaitKeyboard() { kbd::set_key_source(static_cast<kbd::KeySource*>(before_)); }
+
+int status_for_link_result(int rc) {
+    switch (rc) {
+    case -1: return exit_no_pager;
+    case -3: return exit_locked;
+    case -4: return exit_password;
+    default: return exit_failed;
+    }
+}
+
+std::string link_problem(int rc) {
+    switch (rc) {
+    case -1: return "no pager answers on " + link_port_path();
+    case -2: return "the line to the pager failed (read/write error)";
+    case -3: return "the pager is locked, or is not a pager of this program's family";
+    case -4: return "the pager refused the password";
+    case verify_mismatch: return "the pager does not hold what was written";
+    default: return "the pager failed a step";
+    }
+}
+
+PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress) {
+    const EntryWaitKeyboard keyboard;
+    progress.set_pager(job.pager);
+    int rc = enter_command_mode(progress);
+    std::string answered;
+    if (rc == 2) {
+        const std::optional<std::string> group =
+            job.group_password != nullptr ? job.group_password->get() : std::nullopt;
+        if (job.group_password != nullptr && !job.group_password->problem().empty())
+            return {exit_usage, job.group_password->problem()};
+        if (!group)
+            return {exit_password,
+                    "the pager asks for its group password: give --group-password-file FILE or "
+                    "PAGER_GROUP_PASSWORD"};
+        answered = *group;
+        rc = answer_password(answered.c_str(), PasswordUse::group, progress) == ACK ? 1 : -4;
+    }
+    if (rc < 0) return {status_for_link_result(rc), link_problem(rc)};
+    PagerPlan plan;
+    plan.pager = job.pager;
+    plan.verify = job.verify;
+    plan.backup_dir = job.backup_dir;
+    plan.password = answered;
+    plan.password_use = PasswordUse::group;
+    const PagerOutcome outcome = program_entered_pager(plan, progress);
+    if (!outcome.refusal.empty()) return {exit_failed, outcome.refusal};
+    if (outcome.result < 0)
+        return {outcome.result == -4 ? exit_password : exit_failed, std::string("failed at ") +
+                                                                        step_name(outcome.failed_step) +
+                                                                        ": " + link_problem(outcome.result)};
+    return {exit_ok, ""};
+}
+
+BatchResult program_batch(const BatchJob& job, CommandLineProgress& progress, const Report& report) {
+    BatchResult result;
+    pgm_info pinfo;
+    init_pgm_info(&pinfo);
+    pinfo.num_pgrs = static_cast<std::int16_t>(job.count);
+    pinfo.inc_value = static_cast<std::int16_t>(job.step);
+    pinfo.repeat_bits = normalize_marks(static_cast<std::uint16_t>(job.marks));
+    const bool advancing = job.count > 1 && job.step != 0;
+    report_batch_started(pinfo);
+    struct Ended {
+        ~Ended() { report_batch_ended(); }
+    } ended;
+    int pager = 1;
+    try {
+        for (; pager <= job.count; ++pager) {
+            if (pager > 1 && job.ask_between &&
+                !prompt::wait_for_enter("Insert pager " + std::to_string(pager) + " of " +
+                                        std::to_string(job.count) + " and press Enter "))
+                break;
+            const PagerAddresses addresses = image_addresses();
+            report.line("Pager " + std::to_string(pager) + " of " + std::to_string(job.count) + ": " +
+                        addresses_text(addresses));
+            report.event({{"event", "pager"},
+                          {"pager", pager},
+                          {"of", job.count},
+                          {"addresses", addresses_json(addresses)}});
+            const PagerResult one = program_one_pager(
+                {pager, job.count, job.verify, job.backup_dir, job.group_password}, progress);
+            report.event({{"event", "pager_done"},
+                          {"pager", pager},
+                          {"result", one.status == exit_ok ? "programmed" : "failed"},
+                          {"status", one.status}});
+            if (one.status == exit_ok) {
+                ++result.programmed;
+            } else {
+                ++result.failed;
+                report.line("Pager " + std::to_string(pager) + " NOT programmed: " + one.problem);
+                if (result.status == exit_ok) result.status = one.status, result.problem = one.problem;
+                // No pager in the cradle, or a line that does not work: the rest would fare no better.
+                if (one.status != exit_failed) break;
+            }
+            if (!advancing || pager == job.count) continue;
+            increment_addrs(pager, &pinfo);
+            // An address no pager may have stops the batch before that pager.
+            if (const int unusable = first_unusable_address(&pinfo); unusable >= 0) {
+                const std::int32_t id = pinfo.ids[unusable];
+                char text[200];
+                std::snprintf(text, sizeof text,
+                              "batch stopped before pager %d: address %d would become %07ld, %s", pager + 1,
+                              unusable + 1, static_cast<long>(id),
+                              is_test_code(id) ? "a code reserved for the pager's test code"
+                                               : "outside the valid range 8 to 2097151");
+                report.line(text);
+                if (result.status == exit_ok) result.status = exit_failed, result.problem = text;
+                break;
+            }
+            store_ids_in_image(&pinfo);
+        }
+    } catch (const term::Interrupted& e) {
+        report.line("Interrupted during pager " + std::to_string(pager) + ": " +
+                    std::to_string(result.programmed) + " of " + std::to_string(job.count) + " programmed");
+        report.event({{"event", "interrupted"},
+                      {"pager", pager},
+                      {"programmed", result.programmed},
+                      {"of", job.count}});
+        throw;
+    }
+    return result;
+}

@@ -1,0 +1,33 @@
+// Pager passwords for the subcommands, never from the command line (where
+// every user of the machine can read them): from a file named by an option,
+// else from an environment variable, else asked on the terminal without echo.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+struct PasswordSource {
+    std::string file;      // --password-file / --group-password-file; empty: none
+    const char* variable;  // PAGER_PASSWORD / PAGER_GROUP_PASSWORD
+    const char* question;  // asked on the terminal
+};
+
+// The password, or nothing to be had (no file, variable or terminal). A file
+// that cannot be read, or a password of more than four characters, sets
+// `problem`.
+std::optional<std::string> find_password(const PasswordSource& source, std::string& problem);
+
+// A password looked for only when a pager first asks for it, then kept.
+class PasswordWhenAsked {
+public:
+    explicit PasswordWhenAsked(PasswordSource source) : source_(std::move(source)) {}
+    std::optional<std::string> get();
+    const std::string& problem() const { return problem_; }
+
+private:
+    PasswordSource source_;
+    bool looked_ = false;
+    std::optional<std::string> value_;
+    std::string problem_;
+};

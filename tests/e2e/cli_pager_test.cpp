@@ -1,0 +1,225 @@
+// read, program and verify of both programs against the virtual pager,
+// without a terminal (and, for the password question, in one).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "e2e_support.h"
+#include "tmux_terminal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+const std::string golden_wide = std::string(GOLDEN_DIR) + "/sample.cfw";
+const std::string golden_alpha = std::string(GOLDEN_DIR) + "/sample.cf8";
+
+// Cap code of address 1 as a pager's system data holds it (entries 28 to 31
+// and the frame in entry 0).
+std::uint32_t address1(const json& system) {
+    const auto b = [&](int i) { return static_cast<std::uint32_t>(system.at(i).get<int>()); };
+    const std::uint32_t c = (b(28) << 24) | (b(29) << 16) | (b(30) << 8) | b(31);
+    return ((c >> 10) & 0xFFFFFFF8u) + (b(0) & 0x0F);
+}
+
+class CommandLinePager : public ::testing::Test {
+protected:
+    void start_pager(const std::vector<std::string>& options, const char* family = "wide",
+                     const char* model = "100") {
+        pager.reset();
+        std::vector<std::string> all = {"--family", family, "--model", model};
+        all.insert(all.end(), options.begin(), options.end());
+        pager = std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dir.path(), all);
+        ASSERT_TRUE(pager->ready());
+    }
+    // The program with its subcommand and arguments, on the virtual pager's port.
+    e2e::CommandRun run(const char* program, std::vector<std::string> args,
+                        std::vector<std::string> env = {}) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.insert(argv.end(),
+                    {"--port", pager ? pager->cradle() : dir.path() + "/no-cradle", "--no-register"});
+        e2e::CommandSetup setup;
+        setup.dir = dir.path();
+        setup.env = env;
+        setup.timeout = 170s;
+        return e2e::run_command(argv, setup);
+    }
+    std::string path(const std::string& name) const { return dir.path() + "/" + name; }
+
+    e2e::ScratchDir dir{"cli_pager"};
+    std::unique_ptr<e2e::VirtualPager> pager;
+};
+
+TEST_F(CommandLinePager, ReadWritesWhatTheEditorSavesAfterF3) {
+    start_pager({});
+    // The reference: the editor in file mode reads the pager (F3) and saves it (F4).
+    {
+        e2e::Launch launch;
+        launch.argv = {WIDEEDIT_PATH, "--port", pager->cradle(), "--no-register", "1", "100"};
+        launch.working_dir = dir.path();
+        e2e::TmuxTerminal term(launch);
+        ASSERT_TRUE(term.wait_for_text("Press Return to Continue:")) << term.dump();
+        term.press(e2e::Key::Enter);
+        ASSERT_TRUE(term.wait_for_text("ADDRESS 1 -")) << term.dump();
+        term.press(e2e::Key::F3);
+        ASSERT_TRUE(term.wait_for_text("Continue with Read/Write??")) << term.dump();
+        term.type("y");
+        ASSERT_TRUE(term.wait_for_text("Please Press <Return> to Continue")) << term.dump();
+        term.press(e2e::Key::Enter);
+        ASSERT_TRUE(term.wait_for_text("Please Press Any Key to Continue", 30s)) << term.dump();
+        term.press(e2e::Key::Enter);
+        ASSERT_TRUE(term.wait_until([](const e2e::Screen& s) { return !s.contains("Reading Pager"); }))
+            << term.dump();
+        term.press(e2e::Key::F4);
+        ASSERT_TRUE(term.wait_for_text("Enter File Name")) << term.dump();
+        term.type("ref");
+        term.press(e2e::Key::Enter);
+        ASSERT_TRUE(term.wait_for_text("Please Press <Return> to Continue")) << term.dump();
+        term.press(e2e::Key::Enter);
+    }
+    ASSERT_TRUE(fs::exists(path("ref.cfw")));
+    const e2e::CommandRun r = run(WIDEEDIT_PATH, {"read", "--model", "100", "-o", "cli.cfw"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(e2e::read_file(path("cli.cfw")), e2e::read_file(path("ref.cfw")));
+    for (const char* line : {"Pager in Cradle     Passed", "Reading System Data Passed", "Saved cli.cfw"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\033'), std::string::npos) << "no colour without a terminal";
+}
+
+TEST_F(CommandLinePager, BatchOfThreeWithStepEightAdvancesEachPager) {
+    start_pager({"--batch", "--verified-batch"});
+    const e2e::CommandRun r = run(
+        WIDEEDIT_PATH, {"program", golden_wide, "--model", "100", "--count", "3", "--step", "8", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    int steps = 0;
+    json summary;
+    for (const std::string& line : e2e::lines_of(r.out)) {
+        const json j = json::parse(line, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << line;
+        steps += j.value("event", "") == "step";
+        if (j.value("event", "") == "summary") summary = j;
+    }
+    EXPECT_GT(steps, 3 * 7);
+    EXPECT_EQ(summary.value("programmed", 0), 3);
+    const json state = pager->state_when(
+        [](const json& j) { return j.contains("programmed") && j["programmed"].size() >= 3; });
+    ASSERT_EQ(state.at("programmed").size(), 3u) << state.dump();
+    const std::uint32_t expected[3] = {1000, 1008, 1016};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(address1(state.at("programmed").at(i).at("system_data")), expected[i]) << i;
+}
+
+TEST_F(CommandLinePager, VerifyPassesThenNamesTheFieldChangedBehindIt) {
+    start_pager({});
+    const e2e::CommandRun wide =
+        run(WIDEEDIT_PATH, {"program", golden_wide, "--model", "100", "--no-verify"});
+    ASSERT_EQ(wide.status, 0) << wide.err << wide.out;
+    const e2e::CommandRun same = run(WIDEEDIT_PATH, {"verify", golden_wide, "--model", "100"});
+    EXPECT_EQ(same.status, 0) << same.err << same.out;
+    EXPECT_NE(same.out.find("Verify              Passed"), std::string::npos) << same.out;
+
+    // The pager's memory changed behind the program's back: address 1 is another.
+    json state = pager->state_when([](const json& j) { return j.contains("pager"); });
+    state["pager"]["system_data"][29] = state["pager"]["system_data"][29].get<int>() ^ 0x40;
+    std::ofstream(path("changed.json")) << state.dump();
+    start_pager({"--seed", path("changed.json")});
+    const e2e::CommandRun differs = run(WIDEEDIT_PATH, {"verify", golden_wide, "--model", "100"});
+    EXPECT_EQ(differs.status, 1) << differs.err << differs.out;
+    EXPECT_NE(differs.out.find("Page 1, ADDRESS 1"), std::string::npos) << differs.out;
+    EXPECT_NE(differs.err.find("differs from"), std::string::npos) << differs.err;
+}
+
+TEST_F(CommandLinePager, EveryTroubleHasItsExitStatus) {
+    struct Case {
+        std::vector<std::string> pager;  // empty: no pager on the port at all
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, {"read"}, {}, 4, "cannot open the port"},
+        {{"--silent-stx", "100000"}, {"read", "--wait", "2"}, {}, 5, "no pager answers"},
+        {{"--password", "AB12"}, {"read"}, {"PAGER_PASSWORD=WXYZ"}, 6, "refused the password"},
+        {{"--password", "AB12"}, {"read"}, {}, 6, "asks for its password"},
+        {{"--verdict", "K"}, {"read"}, {}, 7, "locked"},
+        {{"--no-ack", "E"}, {"program", golden_wide, "--no-verify"}, {}, 1, "failed at write system data"},
+        {{}, {"program", golden_wide, "--count", "0"}, {}, 2, "--count"},
+        {{}, {"program", golden_wide, "--step", "3"}, {}, 2, "--step"},
+        {{}, {"program", golden_wide, "--advance", "3"}, {}, 2, "--advance"},
+        {{}, {"read", "-o", "out.cf8"}, {}, 2, "must end in .cfw"},
+        {{}, {"program", path("missing.cfw")}, {}, 3, "No such file"},
+        {{}, {"verify", golden_alpha}, {}, 3, "not a wideedit configuration file"},
+        {{}, {"program", golden_wide, "--model", "98"}, {}, 2, "not one of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.says);
+        if (c.pager.empty())
+            pager.reset();
+        else
+            start_pager(c.pager);
+        const e2e::CommandRun r = run(WIDEEDIT_PATH, c.args, c.env);
+        EXPECT_EQ(r.status, c.status) << r.err << r.out;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(CommandLinePager, PasswordsComeFromAFileTheEnvironmentOrAQuestionAndStaySecret) {
+    start_pager({"--password", "AB12"});
+    std::ofstream(path("pw.txt")) << "AB12\n";
+    const std::string trace = path("trace.txt");
+    const e2e::CommandRun from_file =
+        run(WIDEEDIT_PATH, {"read", "--password-file", "pw.txt", "--trace", trace});
+    EXPECT_EQ(from_file.status, 0) << from_file.err;
+    const e2e::CommandRun from_env = run(WIDEEDIT_PATH, {"read", "--json"}, {"PAGER_PASSWORD=AB12"});
+    EXPECT_EQ(from_env.status, 0) << from_env.err;
+    for (const std::string& text :
+         {from_file.out, from_file.err, from_env.out, from_env.err, e2e::read_file(trace)})
+        EXPECT_EQ(text.find("AB12"), std::string::npos) << text;
+    EXPECT_NE(e2e::read_file(trace).find("->"), std::string::npos);
+
+    // On a terminal the program asks, without echo.
+    e2e::Launch launch;
+    launch.argv = {WIDEEDIT_PATH, "read", "--port", pager->cradle(), "--no-register", "-o", "asked.cfw"};
+    launch.working_dir = dir.path();
+    e2e::TmuxTerminal term(launch);
+    ASSERT_TRUE(term.wait_for_text("Pager password:")) << term.dump();
+    term.type("AB12");
+    term.press(e2e::Key::Enter);
+    ASSERT_TRUE(term.wait_for_exit(30s)) << term.dump();
+    EXPECT_EQ(term.exit_status(), 0) << term.dump();
+    EXPECT_FALSE(term.screen().contains("AB12")) << term.dump();
+    EXPECT_TRUE(fs::exists(path("asked.cfw")));
+}
+
+TEST_F(CommandLinePager, SigtermWhileProgrammingGivesThePortBackAndSavesNothingHalfWay) {
+    start_pager({});
+    std::vector<std::string> argv = {WIDEEDIT_PATH,   "program",       golden_wide, "--port",
+                                     pager->cradle(), "--no-register", "--model",   "100"};
+    e2e::Launch launch;
+    launch.argv = argv;
+    launch.working_dir = dir.path();
+    e2e::TmuxTerminal term(launch);
+    ASSERT_TRUE(term.wait_for_text("System Data")) << term.dump();
+    term.send_signal(SIGTERM);
+    ASSERT_TRUE(term.wait_for_exit(10s)) << term.dump();
+    EXPECT_EQ(term.exit_status(), 128 + SIGTERM) << term.dump();
+    EXPECT_TRUE(term.screen().contains("Interrupted during pager 1: 0 of 1 programmed")) << term.dump();
+    // The port is free again: a read gets through (the new write password
+    // of the file went out before the signal).
+    const e2e::CommandRun after =
+        run(WIDEEDIT_PATH, {"read", "--model", "100", "-o", "after.cfw"}, {"PAGER_PASSWORD=AB12"});
+    EXPECT_EQ(after.status, 0) << after.err;
+}
+
+}  // namespace
