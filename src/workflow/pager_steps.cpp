@@ -128,7 +128,10 @@ public:
         hooks->step_done(step, rc);
         shown_.step_result(step, rc, detail);
     }
-    void verify_result(bool ok, const Mismatch& first) override { shown_.verify_result(ok, first); }
+    void verify_result(bool ok, const Mismatch& first) override {
+        hooks->verified(ok, first);
+        shown_.verify_result(ok, first);
+    }
     void backup_written(const std::string& path) override { shown_.backup_written(path); }
     void message(const std::string& text) override { shown_.message(text); }
 
@@ -324,6 +327,7 @@ PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer
     }
     if (std::string why = hooks->before_programming(plan.pager, addresses); !why.empty())
         return stop(Step::entry, -1, why);
+    if (!outcome.backup_path.empty()) hooks->backed_up(outcome.backup_path);
     HookedObserver hooked(observer);
     outcome.result = program_pager(hooked, &outcome.failed_step);
     if (outcome.result == 1 && plan.verify) {

@@ -169,6 +169,13 @@ public:
     virtual void batch_ended() {}
     // A pager was read into the image (result 1) or the read failed.
     virtual void after_reading(int result) { (void)result; }
+    // What the verification of the pager being programmed found, and the
+    // backup of its old contents, between the calls before and after.
+    virtual void verified(bool ok, const Mismatch& first) {
+        (void)ok;
+        (void)first;
+    }
+    virtual void backed_up(const std::string& path) { (void)path; }
 };
 
 // Installs the hooks of the process (nullptr: none). Not owned.

@@ -89,6 +89,8 @@ void RegisterHooks::batch_ended() {
 std::string RegisterHooks::before_programming(int pager, const PagerAddresses&) {
     row_ = 0;
     steps_.clear();
+    verification_.clear();
+    backup_file_.clear();
     refused_conflict_ = refused_fault_ = false;
     reg::Record record = pager_record();
     for (int slot = 0; slot < 6; ++slot) record.addresses[slot].advanced = advanced_[slot];
@@ -124,8 +126,15 @@ void RegisterHooks::after_programming(int, const PagerAddresses&, int) {
     if (row_ == 0) return;
     const std::int64_t row = row_;
     row_ = 0;
-    guarded([&](reg::PagerRegister& r) { r.finish(row, {steps_, "", ""}); });
+    guarded([&](reg::PagerRegister& r) { r.finish(row, {steps_, verification_, backup_file_}); });
 }
+
+void RegisterHooks::verified(bool ok, const Mismatch& first) {
+    verification_ =
+        ok ? "passed" : "differs: " + first.field + " sent " + first.sent + ", read " + first.read;
+}
+
+void RegisterHooks::backed_up(const std::string& path) { backup_file_ = path; }
 
 void RegisterHooks::after_reading(int result) {
     if (result != 1) return;  // the image is as it was: nothing of the pager to record

@@ -55,6 +55,8 @@ public:
     void batch_started(const pgm_info& settings) override;
     void batch_ended() override;
     void after_reading(int result) override;
+    void verified(bool ok, const Mismatch& first) override;
+    void backed_up(const std::string& path) override;
 
     // Why the last pager was refused: a held cap code (conflict) or a register
     // that failed (fault); for the command line's exit status.
@@ -83,6 +85,8 @@ private:
     bool advanced_[6] = {};
     std::int64_t row_ = 0;
     std::vector<reg::StepResult> steps_;
+    std::string verification_;
+    std::string backup_file_;
     bool refused_conflict_ = false;
     bool refused_fault_ = false;
     std::vector<reg::Record> not_recorded_;

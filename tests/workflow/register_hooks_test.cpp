@@ -5,8 +5,11 @@
 #include "../support/scratch_dir.h"
 #include "image/addresses.h"
 #include "image/family.h"
+#include "image/pager_image.h"
 #include "register/sqlite_register.h"
 #include "workflow/register_boxes.h"
+
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -118,6 +121,31 @@ TEST_F(RegisterBatch, AFailingRegisterAsksWhetherToGoOnWithoutRecording) {
     EXPECT_TRUE(was_shown("Go on without recording? Y/N"));
     EXPECT_TRUE(was_shown("The programming register failed: not"));
     EXPECT_EQ(line().programmed_addresses.size(), 0u) << "not programmed without recording";
+}
+
+TEST_F(RegisterBatch, TheRowSaysWhatTheVerificationFoundAndWhereTheBackupWent) {
+    test_support::ScratchDir backups("register_backups");
+    struct Case {
+        const char* name;
+        void (*stored_wrong)();
+        const char* verification_starts;
+    };
+    const Case cases[] = {
+        {"agrees", nullptr, "passed"},
+        {"a preset message differs", [] { func04[2] ^= 1; }, "differs: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_link::reset();
+        set_programming_settings({true, backups.path()});
+        if (c.stored_wrong) line().effects["teird5"] = c.stored_wrong;
+        run_batch(5000 + 8u * static_cast<std::uint32_t>(&c - cases), 1, "", {c.stored_wrong ? " " : ""});
+        set_programming_settings({});
+        const reg::Record last = rows().back();
+        EXPECT_TRUE(last.verification.starts_with(c.verification_starts)) << last.verification;
+        EXPECT_TRUE(last.backup_file.starts_with(backups.path())) << last.backup_file;
+        EXPECT_TRUE(std::filesystem::exists(last.backup_file));
+    }
 }
 
 TEST_F(RegisterBatch, AReadIsRecorded) {
