@@ -158,7 +158,8 @@ bool names_a_command(const std::string& word) {
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine line;
     ProgramOptions& o = line.options;
-    CLI::App app{"", this_family().program_name};
+    line.parser = std::make_shared<CLI::App>("", this_family().program_name);
+    CLI::App& app = *line.parser;
     app.set_help_flag();  // the editor's --help is the usage text below
     app.allow_extras();   // unknown arguments are reported in this program's words
     app.positionals_at_end();

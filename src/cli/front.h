@@ -3,6 +3,7 @@
 // number first, or nothing).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "cli/commands.h"
@@ -15,6 +16,9 @@ struct CommandLine {
     bool json = false;                 // the subcommand's --json
     std::string help;                  // the subcommand's --help text: print it and end
     std::string usage;                 // the program's usage text
+    // The parser, kept as long as `run`: a subcommand reads what it parsed
+    // (which of its own subcommands, whether an option was given) when it runs.
+    std::shared_ptr<CLI::App> parser;
 };
 
 // Options come before the editor's positional numbers ("--" ends them, "-5"
