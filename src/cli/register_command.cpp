@@ -312,16 +312,20 @@ CommandRun declare_register(CLI::App& app) {
         sub("import", "copy a workstation's register file into this register, each row once");
     import_cmd->add_option("FILE", request->import_from, "the register file")->required();
 
-    return [request, csv_flag, cap_code, cap_option, list_cmd, show_cmd, export_cmd, free_cmd, release_cmd,
-            import_cmd](const CommandContext& context) -> int {
+    // What was chosen is taken down while the command line is parsed: the
+    // parser and its options are gone by the time the command runs.
+    using What = RegisterRequest::What;
+    const std::pair<CLI::App*, What> names[] = {
+        {list_cmd, What::list},      {show_cmd, What::show},       {export_cmd, What::export_row},
+        {free_cmd, What::next_free}, {release_cmd, What::release}, {import_cmd, What::import_file}};
+    for (const auto& [cmd, what] : names) cmd->callback([request, what = what] { request->what = what; });
+    list_cmd->callback([request, cap_code, cap_option] {
+        request->what = What::list;
+        if (cap_option->count() > 0) request->cap_code = *cap_code;
+    });
+
+    return [request, csv_flag](const CommandContext& context) -> int {
         RegisterRequest q = *request;
-        if (cap_option->count() > 0) q.cap_code = *cap_code;
-        using What = RegisterRequest::What;
-        const std::pair<CLI::App*, What> names[] = {
-            {list_cmd, What::list},      {show_cmd, What::show},       {export_cmd, What::export_row},
-            {free_cmd, What::next_free}, {release_cmd, What::release}, {import_cmd, What::import_file}};
-        for (const auto& [cmd, what] : names)
-            if (cmd->parsed()) q.what = what;
         if (context.json)
             q.format = RegisterRequest::Format::json;
         else if (*csv_flag)
