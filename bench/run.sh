@@ -92,6 +92,24 @@ exec > >(tee "$build/bench-results.txt") 2>&1
         echo
     done
 
+    echo "## program --count 1 from the command line (wideedit, model 100), beside the editor's write above (the bare-pty run)"
+    start_sim wide 100
+    # The golden file without its new write password, so that every run finds the pager unlocked.
+    sed $'s/^AB12\r$/\r/' "$source_dir/tests/config/golden/sample.cfw" >"$work/bench.cfw"
+    for _ in $(seq 1 "$runs"); do
+        for verify in --no-verify ""; do
+            start=$(date +%s.%N)
+            status=0
+            (cd "$work" && "$build/wideedit" program bench.cfw --port "$work/cradle-wide" --model 100 --yes \
+                --no-register $verify >/dev/null) || status=$?
+            end=$(date +%s.%N)
+            awk -v s="$start" -v e="$end" -v v="${verify:-(verified)}" -v st="$status" \
+                'BEGIN { printf "program %s: %.3f s wall, exit status %d\n", v, e - s, st }'
+        done
+    done
+    stop_sim
+    echo
+
     echo "## What the programming register adds to a pager (a SQLite file beside the work, 10,000 rows held)"
     "$build/bench/register_bench" "$work" 10000 300
     echo "## The same on a local PostgreSQL server (a scratch cluster on a Unix socket)"
