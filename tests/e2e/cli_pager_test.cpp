@@ -139,6 +139,24 @@ TEST_F(CommandLinePager, VerifyPassesThenNamesTheFieldChangedBehindIt) {
     EXPECT_NE(differs.err.find("differs from"), std::string::npos) << differs.err;
 }
 
+TEST_F(CommandLinePager, AlphaeditProgramsVerifiesAndReadsItsPager) {
+    start_pager({}, "alpha", "101");
+    const e2e::CommandRun programmed = run(ALPHAEDIT_PATH, {"program", golden_alpha, "--model", "101"});
+    ASSERT_EQ(programmed.status, 0) << programmed.err << programmed.out;
+    EXPECT_NE(programmed.out.find("Verify              Passed"), std::string::npos) << programmed.out;
+    // The file's new write password now locks the pager; verify answers with it.
+    const e2e::CommandRun verified = run(ALPHAEDIT_PATH, {"verify", golden_alpha, "--model", "101"});
+    EXPECT_EQ(verified.status, 0) << verified.err << verified.out;
+    const e2e::CommandRun read =
+        run(ALPHAEDIT_PATH, {"read", "--model", "101", "-o", "back.cf8"}, {"PAGER_PASSWORD=AB12"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    // The addresses, the options and the power-on message come back as the file gave them.
+    const std::vector<std::string> sent = e2e::lines_of(e2e::read_file(golden_alpha));
+    const std::vector<std::string> back = e2e::lines_of(e2e::read_file(path("back.cf8")));
+    ASSERT_GE(back.size(), 4u);
+    for (std::size_t line = 1; line <= 3; ++line) EXPECT_EQ(back[line], sent[line]) << line;
+}
+
 TEST_F(CommandLinePager, EveryTroubleHasItsExitStatus) {
     struct Case {
         std::vector<std::string> pager;  // empty: no pager on the port at all
