@@ -12,6 +12,7 @@
 #include "platform/terminal.h"
 #include "workflow/address_advance.h"
 #include "workflow/batch_programming.h"
+#include "workflow/register_hooks.h"
 
 namespace {
 
@@ -169,6 +170,20 @@ std::string link_problem(int rc) {
     }
 }
 
+namespace {
+
+// A pager refused by the programming register: its cap code is held by
+// another pager (unless --allow-reuse), or the register failed.
+int refusal_status() {
+    if (const auto* recording = dynamic_cast<const RegisterHooks*>(&programming_hooks())) {
+        if (recording->refused_for_conflict()) return exit_reuse;
+        if (recording->refused_for_fault()) return exit_register;
+    }
+    return exit_failed;
+}
+
+}  // namespace
+
 PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress) {
     const EntryWaitKeyboard keyboard;
     progress.set_pager(job.pager);
@@ -194,7 +209,7 @@ PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress
     plan.password = answered;
     plan.password_use = PasswordUse::group;
     const PagerOutcome outcome = program_entered_pager(plan, progress);
-    if (!outcome.refusal.empty()) return {exit_failed, outcome.refusal};
+    if (!outcome.refusal.empty()) return {refusal_status(), outcome.refusal};
     if (outcome.result < 0)
         return {outcome.result == -4 ? exit_password : exit_failed, std::string("failed at ") +
                                                                         step_name(outcome.failed_step) +

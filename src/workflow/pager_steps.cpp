@@ -235,6 +235,8 @@ PagerAddresses image_addresses() {
 
 void set_programming_hooks(ProgrammingHooks* new_hooks) { hooks = new_hooks ? new_hooks : &no_hooks; }
 
+ProgrammingHooks& programming_hooks() { return *hooks; }
+
 void report_batch_started(const pgm_info& settings) { hooks->batch_started(settings); }
 void report_batch_ended() { hooks->batch_ended(); }
 void report_pager_read(int result) { hooks->after_reading(result); }

@@ -180,6 +180,8 @@ public:
 
 // Installs the hooks of the process (nullptr: none). Not owned.
 void set_programming_hooks(ProgrammingHooks* hooks);
+// The hooks installed (never null: hooks that do nothing when none are).
+ProgrammingHooks& programming_hooks();
 
 // Tell the hooks that a run of pagers begins or ends, or that a pager was read.
 void report_batch_started(const pgm_info& settings);

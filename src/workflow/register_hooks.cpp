@@ -60,6 +60,7 @@ bool RegisterHooks::guarded(Work work) {
         return true;
     } catch (const reg::RegisterError& e) {
         register_.reset();  // opened again for the next pager, unless the user goes on without it
+        last_fault_ = e.what();
         if (!decisions_.go_on_without_register(e.what())) return false;
         off_ = true;
         decisions_.not_recording(e.what());
@@ -112,7 +113,7 @@ std::string RegisterHooks::before_programming(int pager, const PagerAddresses&) 
     });
     if (!went_on) {
         refused_fault_ = true;
-        return "The programming register failed: not recorded";
+        return "Not programmed, not recorded: " + last_fault_;
     }
     if (!refusal.empty()) return refusal;
     row_ = record.row;

@@ -89,6 +89,7 @@ private:
     std::string backup_file_;
     bool refused_conflict_ = false;
     bool refused_fault_ = false;
+    std::string last_fault_;  // the register's message
     std::vector<reg::Record> not_recorded_;
 };
 

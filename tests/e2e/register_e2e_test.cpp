@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "command_line.h"
 #include "e2e_support.h"
 #include "tmux_terminal.h"
 
@@ -235,6 +236,39 @@ TEST_F(RegisterE2E, AnExportedRowIsTheFileThePagerWasProgrammedFrom) {
     ASSERT_TRUE(w.program_batch(1, "")) << w.trouble;
     EXPECT_EQ(w.boxes, 1);
     EXPECT_EQ(register_rows(register_path()).size(), 1u);
+}
+
+TEST_F(RegisterE2E, TheCommandLineRefusesAHeldCapCodeUnlessAllowed) {
+    e2e::ScratchDir dir("register_cli");
+    e2e::VirtualPager pager(PAGERSIM_PATH, dir.path(),
+                            {"--family", "wide", "--model", "100", "--batch", "--verified-batch"});
+    ASSERT_TRUE(pager.ready());
+    const auto program = [&](std::vector<std::string> extra, const std::string& location = "") {
+        std::vector<std::string> argv = {
+            WIDEEDIT_PATH,  "program",    GOLDEN_DIR "/sample.cfw",
+            "--model",      "100",        "--port",
+            pager.cradle(), "--register", location.empty() ? register_path() : location};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        e2e::CommandSetup setup;
+        setup.dir = dir.path();
+        setup.timeout = 170s;
+        return e2e::run_command(argv, setup);
+    };
+    const e2e::CommandRun first = program({});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const e2e::CommandRun second = program({});
+    EXPECT_EQ(second.status, 9) << second.err;
+    EXPECT_NE(second.err.find("Cap code 0001000 is held by another pager"), std::string::npos) << second.err;
+    const e2e::CommandRun allowed = program({"--allow-reuse"});
+    EXPECT_EQ(allowed.status, 0) << allowed.err;
+    EXPECT_EQ(register_rows(register_path()).size(), 2u);
+
+    std::filesystem::create_directory(dir.path() + "/not-a-file.db");
+    const e2e::CommandRun broken = program({}, dir.path() + "/not-a-file.db");
+    EXPECT_EQ(broken.status, 8) << broken.err;
+    EXPECT_NE(broken.err.find("cannot be opened"), std::string::npos) << broken.err;
+    const e2e::CommandRun off = program({"--no-register"}, dir.path() + "/not-a-file.db");
+    EXPECT_EQ(off.status, 0) << off.err;
 }
 
 }  // namespace

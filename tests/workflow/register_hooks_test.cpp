@@ -119,7 +119,7 @@ TEST_F(RegisterBatch, AFailingRegisterAsksWhetherToGoOnWithoutRecording) {
     keys.screens.clear();
     run_batch(4000, 1, "", {"N "});
     EXPECT_TRUE(was_shown("Go on without recording? Y/N"));
-    EXPECT_TRUE(was_shown("The programming register failed: not"));
+    EXPECT_TRUE(was_shown("Not programmed, not recorded: The register"));
     EXPECT_EQ(line().programmed_addresses.size(), 0u) << "not programmed without recording";
 }
 
