@@ -104,6 +104,17 @@ void uninstall() {
     installed = false;
 }
 
+void renew_after_fork() {
+    const bool had_pipe = pipe_fds[0] >= 0;
+    for (int& fd : pipe_fds) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    stop_signal = 0;
+    resized = 0;
+    if (had_pipe) make_pipe();
+}
+
 int wake_fd() { return pipe_fds[0]; }
 
 void drain_wake() {

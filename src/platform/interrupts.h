@@ -15,6 +15,11 @@ namespace intr {
 bool install();
 void uninstall();  // default dispositions again; the pipe stays for reuse
 
+// In a child process just forked: a wake-up pipe of its own (the parent's
+// is closed here, so a signal to one process never wakes the other) and no
+// signal taken over from the parent. The handlers stay as they were.
+void renew_after_fork();
+
 // The read end of the wake-up pipe (-1 before install), for poll().
 int wake_fd();
 void drain_wake();  // empties the pipe after a wake-up

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <random>
 
-namespace {
-
 // A batch id an operator can type: the UTC start time and four hex digits.
 std::string new_batch_id() {
     std::string time = ws::utc_now();  // "YYYY-MM-DDTHH:MM:SSZ"
@@ -22,8 +20,6 @@ std::string new_batch_id() {
     std::snprintf(suffix, sizeof suffix, "-%04x", random() & 0xFFFFu);
     return id + suffix;
 }
-
-}  // namespace
 
 std::string register_step_name(Step step) {
     switch (step) {
@@ -77,7 +73,7 @@ reg::Record RegisterHooks::pager_record() const {
 
 void RegisterHooks::batch_started(const pgm_info& settings) {
     in_batch_ = settings.num_pgrs > 1;
-    batch_id_ = in_batch_ ? new_batch_id() : std::string();
+    batch_id_ = !in_batch_ ? std::string() : !joined_batch_.empty() ? joined_batch_ : new_batch_id();
     for (int slot = 0; slot < 6; ++slot) advanced_[slot] = in_batch_ && address_step(&settings, slot) != 0;
 }
 

@@ -58,6 +58,10 @@ public:
     void verified(bool ok, const Mismatch& first) override;
     void backed_up(const std::string& path) override;
 
+    // The batches started from now on are recorded under `batch_id` (one
+    // batch programmed on several cradles), not under an id of their own.
+    void join_batch(const std::string& batch_id) { joined_batch_ = batch_id; }
+
     // Why the last pager was refused: a held cap code (conflict) or a register
     // that failed (fault); for the command line's exit status.
     bool refused_for_conflict() const { return refused_conflict_; }
@@ -82,6 +86,7 @@ private:
     // The run in progress.
     bool in_batch_ = false;
     std::string batch_id_;
+    std::string joined_batch_;
     bool advanced_[6] = {};
     std::int64_t row_ = 0;
     std::vector<reg::StepResult> steps_;
@@ -92,6 +97,9 @@ private:
     std::string last_fault_;  // the register's message
     std::vector<reg::Record> not_recorded_;
 };
+
+// A new batch id an operator can type: the UTC start time and four hex digits.
+std::string new_batch_id();
 
 // The name of a step as the register keeps it.
 std::string register_step_name(Step step);

@@ -1,5 +1,6 @@
 list(APPEND LAYER_SOURCES
   address_advance.cpp
+  address_dealer.cpp
   batch_programming.cpp
   dialogue_keys.cpp
   pager_backup.cpp

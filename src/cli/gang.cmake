@@ -1,0 +1,6 @@
+# Programming on several cradles at once: the parent and the worker of each cradle.
+list(APPEND LAYER_SOURCES
+  gang.cpp
+  gang_display.cpp
+  gang_worker.cpp
+)

@@ -1,0 +1,346 @@
+#include "cli/gang.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "cli/exit_status.h"
+#include "cli/gang_display.h"
+#include "cli/gang_worker.h"
+#include "platform/interrupts.h"
+#include "platform/workers.h"
+#include "workflow/address_dealer.h"
+#include "workflow/register_hooks.h"
+
+namespace {
+
+using nlohmann::json;
+
+// How long a stopped cradle may take to end before it is killed: its
+// current step's longest wait, with room to spare.
+constexpr int stop_grace_ms = 15000;
+
+struct Cradle {
+    workers::Worker worker;
+    workers::LineReader reader;
+    bool opened = false;  // its port was opened
+    std::string failed_step;
+};
+
+class Gang {
+public:
+    explicit Gang(const GangRequest& request)
+        : request_(request), dealer_(request.settings),
+          display_(GangDisplay::mode_for(request.json), status_) {
+        for (const std::string& port : request.ports) {
+            CradleStatus s;
+            s.port = port;
+            s.state = "starting";
+            status_.push_back(s);
+        }
+        cradles_.resize(request.ports.size());
+    }
+
+    int run();
+
+private:
+    void start_workers();
+    void serve();
+    void take(std::size_t i, const json& message);
+    void give_next(std::size_t i);
+    void release_idle();
+    void ended(std::size_t i);
+    void stop_all(int signal);
+    void summary();
+    int exit_status() const;
+
+    const GangRequest& request_;
+    AddressDealer dealer_;
+    std::vector<CradleStatus> status_;
+    std::vector<Cradle> cradles_;
+    GangDisplay display_;
+    std::vector<GangPager> pagers_;  // every pager given out, in batch order
+    int signal_ = 0;
+    std::optional<std::int64_t> kill_after_ms_;
+};
+
+std::int64_t now_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void Gang::start_workers() {
+    const std::string batch_id = request_.settings.num_pgrs > 1 ? new_batch_id() : std::string();
+    for (std::size_t i = 0; i < cradles_.size(); ++i) {
+        CradleJob job;
+        job.port = request_.ports[i];
+        job.settings = request_.settings;
+        job.group_password = request_.group_password;
+        job.record = request_.record;
+        job.register_location = request_.register_location;
+        job.allow_reuse = request_.allow_reuse;
+        job.batch_id = batch_id;
+        cradles_[i].worker = workers::start([&job](int fd) { return run_cradle_worker(fd, job); });
+        if (cradles_[i].worker.pid < 0) {
+            status_[i].out = "no process could be started for it";
+            status_[i].state = "out: " + status_[i].out;
+            status_[i].ended = true;
+            display_.changed(i, "out of the batch: " + status_[i].out,
+                             {{"event", "out"}, {"reason", status_[i].out}});
+        }
+    }
+}
+
+void Gang::give_next(std::size_t i) {
+    CradleStatus& s = status_[i];
+    const std::optional<DealtPager> dealt = signal_ != 0 ? std::nullopt : dealer_.next();
+    if (!dealt) {
+        workers::send_line(cradles_[i].worker.fd, json{{"end", dealer_.ended()}}.dump());
+        s.state = "done";
+        s.pager = 0;
+        display_.changed(i, "", {{"event", "idle"}});
+        return;
+    }
+    json ids = json::array();
+    for (const std::int32_t id : dealt->ids) ids.push_back(id);
+    workers::send_line(cradles_[i].worker.fd, json{{"pager", dealt->pager}, {"ids", ids}}.dump());
+    s.pager = dealt->pager;
+    s.address1 = dealt->ids[0];
+    s.steps_done = 0;
+    s.step.clear();
+    s.state = "programming";
+    cradles_[i].failed_step.clear();
+    pagers_.push_back(GangPager{dealt->pager, dealt->ids[0], s.port, "not finished"});
+    display_.changed(i,
+                     "pager " + std::to_string(dealt->pager) + ", address 1 " + std::to_string(dealt->ids[0]),
+                     {{"event", "pager"}, {"pager", dealt->pager}, {"addresses", ids}});
+}
+
+// Once every pager of the batch has been given out (or the batch has
+// ended), the cradles still waiting for a pager are told to end.
+void Gang::release_idle() {
+    if (signal_ == 0 && dealer_.ended().empty() && dealer_.dealt() < request_.settings.num_pgrs) return;
+    for (std::size_t i = 0; i < cradles_.size(); ++i) {
+        CradleStatus& s = status_[i];
+        if (s.state != "waiting for a pager" || cradles_[i].worker.fd < 0) continue;
+        workers::send_line(cradles_[i].worker.fd, json{{"end", "the batch is given out"}}.dump());
+        s.state = "done";
+        display_.changed(i, "", {{"event", "idle"}});
+    }
+}
+
+GangPager* find_pager(std::vector<GangPager>& pagers, int pager) {
+    for (GangPager& p : pagers)
+        if (p.pager == pager) return &p;
+    return nullptr;
+}
+
+void Gang::take(std::size_t i, const json& m) {
+    CradleStatus& s = status_[i];
+    const std::string event = m.value("event", "");
+    if (event == "ready") {
+        cradles_[i].opened = true;
+    } else if (event == "waiting") {
+        s.state = "waiting for a pager";
+        s.pager = 0;
+        display_.changed(i, "waiting for a pager", {{"event", "waiting"}});
+        release_idle();
+    } else if (event == "next") {
+        give_next(i);
+        release_idle();
+    } else if (event == "step") {
+        const std::string step = m.value("step", "");
+        const std::string state = m.value("state", "");
+        s.step = step;
+        if (state == "passed") ++s.steps_done;
+        if (state == "failed" && cradles_[i].failed_step.empty()) cradles_[i].failed_step = step;
+        display_.changed(
+            i, state == "started" ? "" : "pager " + std::to_string(s.pager) + ": " + step + " " + state,
+            {{"event", "step"},
+             {"pager", s.pager},
+             {"step", step},
+             {"state", state},
+             {"rc", m.value("rc", 0)}});
+    } else if (event == "done") {
+        const int pager = m.value("pager", 0);
+        const int result = m.value("result", 0);
+        const std::string refusal = m.value("refusal", "");
+        GangPager* p = find_pager(pagers_, pager);
+        std::string why;
+        if (result != 1)
+            why = !refusal.empty()                   ? "refused: " + refusal
+                  : !cradles_[i].failed_step.empty() ? cradles_[i].failed_step + " failed"
+                                                     : "failed";
+        if (p != nullptr) p->why = why;
+        if (why.empty()) {
+            ++s.passed;
+            s.state = "passed";
+        } else {
+            s.failed.push_back(p != nullptr ? *p : GangPager{pager, s.address1, s.port, why});
+            s.state = "FAILED: " + why;
+        }
+        display_.changed(
+            i, "pager " + std::to_string(pager) + (why.empty() ? " programmed" : " FAILED (" + why + ")"),
+            {{"event", "done"},
+             {"pager", pager},
+             {"passed", why.empty()},
+             {"result", result},
+             {"reason", why}});
+    } else if (event == "out") {
+        s.out = m.value("reason", "");
+        s.state = "out: " + s.out;
+        s.pager = 0;
+        display_.changed(i, "out of the batch: " + s.out, {{"event", "out"}, {"reason", s.out}});
+    } else if (event == "stopped") {
+        s.stopped = true;
+        const int pager = m.value("pager", 0);
+        if (GangPager* p = find_pager(pagers_, pager); p != nullptr) {
+            p->why = "stopped during " + (s.step.empty() ? std::string("its programming") : s.step);
+            s.failed.push_back(*p);
+        }
+        s.state = pager != 0 ? "stopped during pager " + std::to_string(pager) : "stopped";
+        display_.changed(i, s.state, {{"event", "stopped"}, {"pager", pager}});
+    }
+}
+
+void Gang::ended(std::size_t i) {
+    Cradle& c = cradles_[i];
+    workers::close_socket(c.worker);
+    const std::optional<int> status = workers::reap(c.worker, true);
+    CradleStatus& s = status_[i];
+    s.ended = true;
+    if (s.out.empty() && !s.stopped && s.state != "done") {
+        // It ended without saying why: it is out of the batch all the same.
+        s.out = "its process ended unexpectedly (status " + std::to_string(status.value_or(-1)) + ")";
+        s.state = "out: " + s.out;
+        if (GangPager* p = find_pager(pagers_, s.pager); p != nullptr && p->why == "not finished") {
+            p->why = "its cradle's process ended";
+            s.failed.push_back(*p);
+        }
+        display_.changed(i, "out of the batch: " + s.out, {{"event", "out"}, {"reason", s.out}});
+    }
+}
+
+void Gang::stop_all(int sig) {
+    signal_ = sig;
+    dealer_.close("stopped by a signal");
+    for (Cradle& c : cradles_) workers::signal(c.worker, SIGTERM);
+    kill_after_ms_ = now_ms() + stop_grace_ms;
+}
+
+void Gang::serve() {
+    for (;;) {
+        std::vector<int> fds;
+        std::vector<std::size_t> which;
+        for (std::size_t i = 0; i < cradles_.size(); ++i)
+            if (cradles_[i].worker.fd >= 0) {
+                fds.push_back(cradles_[i].worker.fd);
+                which.push_back(i);
+            }
+        if (fds.empty()) return;
+        if (signal_ == 0 && intr::pending_stop() != 0) stop_all(intr::pending_stop());
+        int timeout = -1;
+        if (kill_after_ms_) {
+            timeout = static_cast<int>(std::max<std::int64_t>(*kill_after_ms_ - now_ms(), 0));
+            if (timeout == 0) {
+                for (Cradle& c : cradles_) workers::signal(c.worker, SIGKILL);
+                kill_after_ms_.reset();
+            }
+        }
+        const std::unique_ptr<bool[]> ready(new bool[fds.size()]);
+        workers::wait_readable(fds, std::span<bool>(ready.get(), fds.size()), timeout);
+        for (std::size_t k = 0; k < fds.size(); ++k) {
+            if (!ready[k]) continue;
+            const std::size_t i = which[k];
+            Cradle& c = cradles_[i];
+            const bool open = c.reader.read_from(c.worker.fd);
+            while (std::optional<std::string> line = c.reader.next()) {
+                const json message = json::parse(*line, nullptr, false);
+                if (message.is_object()) take(i, message);
+            }
+            if (!open) ended(i);
+        }
+    }
+}
+
+void Gang::summary() {
+    int passed = 0;
+    for (const CradleStatus& s : status_) passed += s.passed;
+    std::vector<GangPager> failed;
+    for (const GangPager& p : pagers_)
+        if (!p.why.empty()) failed.push_back(p);
+    for (const CradleStatus& s : status_) {
+        std::string text = s.port + ": " + std::to_string(s.passed) + " programmed, " +
+                           std::to_string(s.failed.size()) + " failed";
+        if (!s.out.empty()) text += "; out of the batch: " + s.out;
+        if (s.stopped) text += "; stopped";
+        json failed_list = json::array();
+        for (const GangPager& p : s.failed) failed_list.push_back(p.pager);
+        display_.note(text, {{"event", "cradle"},
+                             {"cradle", s.port},
+                             {"passed", s.passed},
+                             {"failed", failed_list},
+                             {"out", s.out},
+                             {"stopped", s.stopped}});
+    }
+    for (const GangPager& p : failed)
+        display_.note("pager " + std::to_string(p.pager) + " (address 1 " + std::to_string(p.address1) +
+                          ") on " + p.port + " FAILED: " + p.why +
+                          "; its addresses were not given to another pager",
+                      {{"event", "failed"},
+                       {"pager", p.pager},
+                       {"address1", p.address1},
+                       {"cradle", p.port},
+                       {"reason", p.why}});
+    std::string end =
+        std::to_string(passed) + " of " + std::to_string(request_.settings.num_pgrs) + " pagers programmed";
+    if (!failed.empty()) end += ", " + std::to_string(failed.size()) + " failed";
+    if (signal_ != 0)
+        end += "; stopped by a signal";
+    else if (dealer_.stopped_at_unusable())
+        end += "; " + dealer_.ended();
+    display_.note(end, {{"event", "summary"},
+                        {"passed", passed},
+                        {"failed", failed.size()},
+                        {"given_out", dealer_.dealt()},
+                        {"count", request_.settings.num_pgrs},
+                        {"stopped_before_unusable", dealer_.stopped_at_unusable()},
+                        {"status", exit_status()}});
+}
+
+int Gang::exit_status() const {
+    if (signal_ != 0) return exit_interrupted + signal_;
+    int passed = 0;
+    bool any_failed = false;
+    bool any_opened = false;
+    for (std::size_t i = 0; i < status_.size(); ++i) {
+        passed += status_[i].passed;
+        any_failed = any_failed || !status_[i].failed.empty();
+        any_opened = any_opened || cradles_[i].opened;
+    }
+    if (dealer_.dealt() == 0) return any_opened ? exit_no_pager : exit_port;
+    if (any_failed || passed < request_.settings.num_pgrs) return exit_failed;
+    return exit_ok;
+}
+
+int Gang::run() {
+    intr::install();
+    intr::set_stop_action(nullptr);  // the parent looks at the signals itself
+    start_workers();
+    serve();
+    summary();
+    return exit_status();
+}
+
+}  // namespace
+
+int run_gang(const GangRequest& request) {
+    Gang gang(request);
+    return gang.run();
+}

@@ -1,0 +1,57 @@
+// What a batch on several cradles shows while it runs: on a terminal, one
+// status line per cradle redrawn in place (port, pager, address 1, step,
+// progress bar, result); without a terminal, one line per event naming the
+// cradle; with --json, one JSON object per event with "cradle".
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// One pager a cradle was given.
+struct GangPager {
+    int pager = 0;
+    std::int32_t address1 = 0;
+    std::string port;
+    std::string why;  // why it failed; empty when it passed
+};
+
+struct CradleStatus {
+    std::string port;
+    int pager = 0;  // the pager in the cradle now (0: none)
+    std::int32_t address1 = 0;
+    std::string step;    // the step under way or last ended
+    int steps_done = 0;  // of the pager now in the cradle
+    std::string state;   // in words: "waiting for a pager", "programming", "passed" ...
+    int passed = 0;
+    std::vector<GangPager> failed;
+    std::string out;  // why it left the batch (empty while it is in it)
+    bool stopped = false;
+    bool ended = false;
+};
+
+class GangDisplay {
+public:
+    enum class Mode { status_lines, event_lines, json };
+    // status_lines needs a terminal on standard error.
+    static Mode mode_for(bool json);
+    GangDisplay(Mode mode, std::vector<CradleStatus>& cradles);
+
+    // Cradle `index` changed: `text` says how for people, `event` for machines.
+    void changed(std::size_t index, const std::string& text, nlohmann::json event);
+    // A line about the whole batch.
+    void note(const std::string& text, nlohmann::json event);
+
+    // Every cradle's status line, as the terminal shows it.
+    std::string status_line(const CradleStatus& cradle) const;
+
+private:
+    void redraw();
+
+    Mode mode_;
+    std::vector<CradleStatus>& cradles_;
+    bool drawn_ = false;
+};

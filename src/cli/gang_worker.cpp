@@ -1,0 +1,191 @@
+#include "cli/gang_worker.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <poll.h>
+#include <sys/stat.h>
+
+#include "link/serial_line.h"
+#include "platform/interrupts.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+#include "platform/workers.h"
+#include "workflow/batch_programming.h"
+#include "workflow/pager_steps.h"
+#include "workflow/register_hooks.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The worker's side of its socket.
+class ParentLine {
+public:
+    explicit ParentLine(int fd) : fd_(fd) {}
+    int fd() const { return fd_; }
+    void send(const json& message) {
+        workers::send_line(fd_, message.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+    // The parent's answer; an "end" when the parent has gone.
+    json receive() {
+        const std::optional<std::string> line = workers::receive_line(fd_, reader_);
+        if (!line) return json{{"end", "the batch has ended"}};
+        json message = json::parse(*line, nullptr, false);
+        return message.is_object() ? message : json{{"end", "the batch has ended"}};
+    }
+
+private:
+    int fd_;
+    workers::LineReader reader_;
+};
+
+// The handshake repeats until a pager answers or a key is waiting; a worker
+// has no keyboard, so "a key" is the cradle's device gone from its place,
+// or a word from the parent (the batch is given out).
+class PortWatch : public kbd::KeySource {
+public:
+    PortWatch(std::string path, int parent_fd) : path_(std::move(path)), parent_fd_(parent_fd) {}
+    int read_byte() override { return kbd::ESC; }
+    bool key_waiting() override { return gone() || parent_spoke(); }
+    bool gone() const {
+        struct stat st {};
+        return ::stat(path_.c_str(), &st) != 0;
+    }
+    bool parent_spoke() const {
+        pollfd p{parent_fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
+private:
+    std::string path_;
+    int parent_fd_;
+};
+
+class StepReports : public StepObserver {
+public:
+    explicit StepReports(ParentLine& parent) : parent_(parent) {}
+    void step_started(Step step, int) override {
+        parent_.send({{"event", "step"}, {"step", step_name(step)}, {"state", "started"}, {"rc", 0}});
+    }
+    void step_result(Step step, int rc, int) override {
+        parent_.send({{"event", "step"},
+                      {"step", step_name(step)},
+                      {"state", rc > 0 ? "passed" : "failed"},
+                      {"rc", rc}});
+    }
+
+private:
+    ParentLine& parent_;
+};
+
+// A pager in command mode (""), the parent's word while waiting ("-"), or
+// why the cradle cannot go on.
+std::string enter_pager(const CradleJob& job, const PortWatch& watch) {
+    for (int tries = 0;; ++tries) {
+        const int rc = enter_command_mode(silent_observer());
+        if (watch.gone()) return "the port went away (" + job.port + " is gone)";
+        if (rc != 1 && rc != 2 && watch.parent_spoke()) return "-";
+        if (rc == 1) return "";
+        if (rc == 2) {
+            if (answer_password(job.group_password.c_str(), PasswordUse::group, silent_observer()) == ACK)
+                return "";
+            return "the pager refused the group password";
+        }
+        if (rc == -3) return "the pager is locked or of the wrong kind";
+        if (tries >= 2) return "the pager does not answer the handshake properly";
+    }
+}
+
+void store_dealt(const json& deal) {
+    pgm_info dealt;
+    const json& ids = deal["ids"];
+    for (int slot = 0; slot < 6 && slot < static_cast<int>(ids.size()); ++slot)
+        dealt.ids[slot] = ids[static_cast<std::size_t>(slot)].get<std::int32_t>();
+    store_ids_in_image(&dealt);
+}
+
+struct HooksInstalled {
+    explicit HooksInstalled(ProgrammingHooks* hooks) { set_programming_hooks(hooks); }
+    ~HooksInstalled() { set_programming_hooks(nullptr); }
+    HooksInstalled(const HooksInstalled&) = delete;
+    HooksInstalled& operator=(const HooksInstalled&) = delete;
+};
+
+// The pagers of this cradle, one after the other, while the parent gives
+// out pagers. Returns the exit status.
+int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* recording, int& pager) {
+    PortWatch watch(job.port, parent.fd());
+    kbd::set_key_source(&watch);
+    std::optional<CradlePort> port;
+    port.emplace();
+    if (!port->ready()) {
+        parent.send({{"event", "out"}, {"reason", "the port cannot be opened: " + port_error()}});
+        return 0;
+    }
+    parent.send({{"event", "ready"}});
+    for (;;) {
+        parent.send({{"event", "waiting"}});
+        const std::string trouble = enter_pager(job, watch);
+        if (trouble == "-") return 0;  // the batch is given out
+        if (!trouble.empty()) {
+            parent.send({{"event", "out"}, {"reason", trouble}});
+            return 0;
+        }
+        parent.send({{"event", "next"}});
+        const json deal = parent.receive();
+        if (!deal.contains("pager")) return 0;
+        pager = deal["pager"].get<int>();
+        store_dealt(deal);
+        StepReports reports(parent);
+        const PagerOutcome outcome = program_entered_pager(PagerPlan{pager}, reports);
+        json done = {
+            {"event", "done"}, {"pager", pager}, {"result", outcome.result}, {"refusal", outcome.refusal}};
+        if (recording != nullptr && outcome.result != 1 && recording->refused_for_fault())
+            done["refusal"] = "the programming register cannot be written";
+        parent.send(done);
+        pager = 0;
+        if (outcome.result == 1 || !outcome.refusal.empty()) continue;
+        // A failed pager may have been a failing line: open it again, as a
+        // cradle put back in place would be.
+        port.reset();
+        port.emplace();
+        if (!port->ready() || watch.gone()) {
+            parent.send({{"event", "out"},
+                         {"reason", "the port failed: " +
+                                        (port_error().empty() ? job.port + " is gone" : port_error())}});
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+int run_cradle_worker(int fd, const CradleJob& job) {
+    ParentLine parent(fd);
+    link_set_port_path(job.port);
+    intr::install();
+    intr::set_stop_action(term::throw_interrupted);
+    CommandLineDecisions decisions(job.allow_reuse);
+    std::optional<RegisterHooks> recording;
+    if (job.record) {
+        recording.emplace(job.register_location, decisions);
+        recording->join_batch(job.batch_id);
+    }
+    const HooksInstalled installed(recording ? &*recording : nullptr);
+    report_batch_started(job.settings);
+    int pager = 0;
+    int status = 0;
+    try {
+        status = program_cradle(job, parent, recording ? &*recording : nullptr, pager);
+    } catch (const term::Interrupted& e) {
+        intr::set_stop_action(nullptr);
+        // The pager's row says how far it got.
+        if (pager != 0 && recording) recording->after_programming(pager, image_addresses(), -1);
+        parent.send({{"event", "stopped"}, {"pager", pager}});
+        status = e.exit_status();
+    }
+    report_batch_ended();
+    kbd::set_key_source(nullptr);
+    return status;
+}
