@@ -24,6 +24,7 @@ struct Command {
     // Declares the subcommand's own arguments on `app`; returns what runs it
     // with the values given.
     CommandRun (*declare)(CLI::App& app);
+    bool several_ports = false;  // takes --port more than once (one cradle each)
 };
 
 // Every subcommand, in the order --help lists them.

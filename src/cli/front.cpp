@@ -27,7 +27,9 @@ constexpr const char* port_variable = "PAGER_PORT";
 void add_global_options(CLI::App& app, ProgramOptions& o) {
     app.add_option("--port", o.port,
                    "serial device of the programming cradle (default $PAGER_PORT, else /dev/ttyS0)")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->each([&o](const std::string& path) { o.ports.push_back(path); });
     app.add_option("--trace", o.trace, "write a trace of the serial line to FILE")->type_name("FILE");
     app.add_flag("--verify", o.verify, "read every programmed pager back and compare it");
     app.add_option("--backup", o.backup, "save what each pager held into DIR before programming it")
@@ -209,6 +211,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                !commands().empty()) {
         o.error = "unknown command " + o.positional.front();
     }
+    if (o.error.empty() && o.ports.size() > 1 && (line.command == nullptr || !line.command->several_ports))
+        o.error = "--port given " + std::to_string(o.ports.size()) + " times (one cradle only here)";
     return line;
 }
 

@@ -11,7 +11,8 @@
 // subcommand). The command-line front declares them (add_global_options in
 // cli/front.cpp); a new one is a field here and a line there.
 struct ProgramOptions {
-    std::string port;               // --port PATH: the cradle's serial device
+    std::string port;                // --port PATH: the cradle's serial device (the last one given)
+    std::vector<std::string> ports;  // every --port given, in order (several cradles)
     std::string trace;              // --trace FILE: a trace of the serial line
     std::string register_location;  // --register PATH: the programming register; empty: the default
     bool no_register = false;       // --no-register: record nothing
