@@ -9,8 +9,9 @@
 std::span<const Command> commands() {
     static const Command table[] = {
         {"read", "read the pager in the cradle into a configuration file", declare_read},
-        {"program", "program the pager(s) in the cradle from a configuration file, verifying each",
-         declare_program},
+        {"program", "program the pager(s) in the cradle from a configuration file, verifying each; "
+         "several cradles at once with --port once each",
+         declare_program, true},
         {"verify", "compare the pager in the cradle with a configuration file, field by field",
          declare_verify},
         {"show", "every field of a configuration file, page by page, as the pages show it", declare_show},

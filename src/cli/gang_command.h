@@ -1,6 +1,9 @@
 // `program` on several cradles: FILE.cfw with --port given once per cradle.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "cli/commands.h"
 
 CommandRun declare_gang_program(CLI::App& app);
