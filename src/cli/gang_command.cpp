@@ -51,7 +51,8 @@ int run_gang_program(const GangArgs& args, const CommandContext& ctx) {
     request.settings.num_pgrs = static_cast<std::int16_t>(args.count);
     request.settings.inc_value = static_cast<std::int16_t>(args.step);
     request.settings.repeat_bits = marks_for_advance(args.step, args.advance);
-    if (!args.group_password_file.empty() && !read_password_file(args.group_password_file, request.group_password))
+    if (!args.group_password_file.empty() &&
+        !read_password_file(args.group_password_file, request.group_password))
         return report.problem("cannot read the group password file " + args.group_password_file, exit_usage);
     const reg::RegisterChoice choice =
         reg::choose_register(ctx.options.register_location, ctx.options.no_register);
@@ -77,16 +78,19 @@ CommandRun declare_gang_program(CLI::App& app) {
     app.add_option("--count", args->count, "how many pagers, over all the cradles (default 1)")
         ->type_name("N")
         ->check(CLI::Range(1, 9999));
-    app.add_option("--step", args->step, "what the batch adds to an address from one pager to the next: 0, 1 or 8")
+    app.add_option("--step", args->step,
+                   "what the batch adds to an address from one pager to the next: 0, 1 or 8")
         ->type_name("0|1|8")
         ->check(CLI::IsMember({0, 1, 8}));
-    app.add_option("--advance", args->advance, "the addresses the batch advances, 1 and/or 2 (default: step 1 all, step 8 address 1)")
+    app.add_option("--advance", args->advance,
+                   "the addresses the batch advances, 1 and/or 2 (default: step 1 all, step 8 address 1)")
         ->type_name("1,2")
         ->delimiter(',')
         ->check(CLI::Range(1, 2));
     app.add_option("--group-password-file", args->group_password_file,
                    "the group password, the first line of FILE, for pagers that ask for one")
         ->type_name("FILE");
-    app.add_flag("--yes", args->yes, "each cradle waits for its next pager to answer (always so with several)");
+    app.add_flag("--yes", args->yes,
+                 "each cradle waits for its next pager to answer (always so with several)");
     return [args](const CommandContext& ctx) { return run_gang_program(*args, ctx); };
 }

@@ -13,12 +13,12 @@
 struct ProgramOptions {
     std::string port;                // --port PATH: the cradle's serial device (the last one given)
     std::vector<std::string> ports;  // every --port given, in order (several cradles)
-    std::string trace;              // --trace FILE: a trace of the serial line
-    std::string register_location;  // --register PATH: the programming register; empty: the default
-    bool no_register = false;       // --no-register: record nothing
-    bool allow_reuse = false;       // --allow-reuse: program over cap codes another pager holds
-    bool verify = false;            // --verify: the editor reads back every pager it programs
-    std::string backup;             // --backup DIR: the editor saves what each pager held first
+    std::string trace;               // --trace FILE: a trace of the serial line
+    std::string register_location;   // --register PATH: the programming register; empty: the default
+    bool no_register = false;        // --no-register: record nothing
+    bool allow_reuse = false;        // --allow-reuse: program over cap codes another pager holds
+    bool verify = false;             // --verify: the editor reads back every pager it programs
+    std::string backup;              // --backup DIR: the editor saves what each pager held first
     bool show_help = false;
     bool show_version = false;
     bool list_ports = false;              // --list-ports: the machine's serial ports

@@ -101,7 +101,8 @@ private:
         for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
             pending.append(buffer, static_cast<std::size_t>(n));
             std::lock_guard<std::mutex> lock(mutex_);
-            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos;
+                 pending.erase(0, end + 1)) {
                 const std::string line = pending.substr(0, end);
                 text_ += line + "\n";
                 const json e = json::parse(line, nullptr, false);
@@ -189,7 +190,8 @@ public:
             std::vector<std::string> options = {"--family", "wide", "--batch"};
             options.insert(options.end(), extra.begin(), extra.end());
             dirs.push_back(std::make_unique<e2e::ScratchDir>("gang_e2e"));
-            pagers.push_back(std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dirs.back()->path(), options));
+            pagers.push_back(
+                std::make_unique<e2e::VirtualPager>(PAGERSIM_PATH, dirs.back()->path(), options));
         }
     }
     std::vector<std::string> port_options() const {
@@ -206,9 +208,11 @@ class GangE2E : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(work.ok()); }
     std::vector<std::string> program_args(const Cradles& cradles, int count) const {
-        std::vector<std::string> args = {"program", std::string(GOLDEN_DIR) + "/sample.cfw",
-                                         "--register", register_path(), "--count", std::to_string(count),
-                                         "--step", "1", "--json"};
+        std::vector<std::string> args = {"program",    std::string(GOLDEN_DIR) + "/sample.cfw",
+                                         "--register", register_path(),
+                                         "--count",    std::to_string(count),
+                                         "--step",     "1",
+                                         "--json"};
         const std::vector<std::string> ports = cradles.port_options();
         args.insert(args.end(), ports.begin(), ports.end());
         return args;
@@ -225,14 +229,16 @@ TEST_F(GangE2E, EveryPagerHoldsItsPlaceOfTheBatchWhateverBecomesOfTheOtherCradle
     CommandLine run(program_args(cradles, count), work.path());
     const std::string leaving = cradles.pagers[3]->cradle();
     ASSERT_TRUE(run.wait_for(
-        [&](const json& e) { return e.value("event", "") == "done" && e.value("cradle", "") == leaving; }, 90s))
+        [&](const json& e) { return e.value("event", "") == "done" && e.value("cradle", "") == leaving; },
+        90s))
         << run.output();
     cradles.pagers[3]->stop();
     EXPECT_EQ(run.finish(), 1) << run.output();
 
     // Each place of the batch was given to one pager, in order of start.
     std::map<int, json> given;
-    for (const json& e : run.events("pager")) EXPECT_TRUE(given.emplace(e["pager"].get<int>(), e).second) << e;
+    for (const json& e : run.events("pager"))
+        EXPECT_TRUE(given.emplace(e["pager"].get<int>(), e).second) << e;
     ASSERT_EQ(given.size(), static_cast<std::size_t>(count)) << run.output();
     const json first = given.at(1)["addresses"];
     for (const auto& [n, e] : given) {
