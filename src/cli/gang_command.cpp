@@ -10,6 +10,7 @@
 #include "cli/exit_status.h"
 #include "cli/gang.h"
 #include "cli/report.h"
+#include "link/serial_line.h"
 #include "register/register_location.h"
 #include "shell/program.h"
 #include "workflow/batch_programming.h"
@@ -38,7 +39,9 @@ bool read_password_file(const std::string& path, std::string& password) {
 
 int run_gang_program(const GangArgs& args, const CommandContext& ctx) {
     const Report report("program", ctx.json);
-    if (ctx.options.ports.empty()) return report.problem("no cradle: give --port once for each", exit_usage);
+    // One trace file cannot tell the cradles' lines apart.
+    if (ctx.options.ports.size() > 1 && !ctx.options.trace.empty())
+        return report.problem("--trace traces one cradle's line: give one --port with it", exit_usage);
     load_site_settings();
     if (const std::string problem = select_model(args.model); !problem.empty())
         return report.problem(problem, exit_usage);
@@ -46,6 +49,7 @@ int run_gang_program(const GangArgs& args, const CommandContext& ctx) {
         return report.problem(problem, exit_bad_file);
     GangRequest request;
     request.ports = ctx.options.ports;
+    if (request.ports.empty()) request.ports.push_back(link_port_path());  // $PAGER_PORT or the default
     request.json = ctx.json;
     init_pgm_info(&request.settings);
     request.settings.num_pgrs = static_cast<std::int16_t>(args.count);

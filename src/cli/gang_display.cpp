@@ -1,6 +1,7 @@
 #include "cli/gang_display.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -24,15 +25,17 @@ GangDisplay::Mode GangDisplay::mode_for(bool json) {
 GangDisplay::GangDisplay(Mode mode, std::vector<CradleStatus>& cradles) : mode_(mode), cradles_(cradles) {}
 
 std::string GangDisplay::status_line(const CradleStatus& c) const {
-    char pager[64] = "";
-    if (c.pager > 0)
-        std::snprintf(pager, sizeof pager, "pager %3d  address %7ld", c.pager, static_cast<long>(c.address1));
-    char line[512];
-    std::snprintf(line, sizeof line, "%-16s %-26s %-15s %s %s", c.port.c_str(), pager, c.step.c_str(),
-                  bar(c.pager > 0 ? c.steps_done : 0).c_str(), c.state.c_str());
-    std::string text = line;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    std::size_t width = 0;
+    for (const CradleStatus& other : cradles_) width = std::max(width, other.port.size());
+    std::string line = c.port + std::string(width - c.port.size() + 2, ' ');
+    char pager[128];
+    std::snprintf(pager, sizeof pager, "pager %3d  address %7ld  %-18s %s  ", c.pager,
+                  static_cast<long>(c.address1), c.step.c_str(), bar(c.steps_done).c_str());
+    // Between pagers the columns of a pager stay empty.
+    line += c.pager > 0 ? std::string(pager) : std::string(std::strlen(pager), ' ');
+    line += c.state;
+    line += "  (" + std::to_string(c.passed) + " programmed, " + std::to_string(c.failed.size()) + " failed)";
+    return line;
 }
 
 void GangDisplay::redraw() {
