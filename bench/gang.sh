@@ -64,12 +64,12 @@ exec > >(tee "$build/bench-gang-results.txt") 2>&1
 echo "# $(date -u '+%Y-%m-%d %H:%M UTC'); $(uname -srm); $(nproc) cpus;" \
      "commit $(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)"
 echo
-echo "## Pagers per hour, $per_cradle pagers per cradle, pagersim --line-speed --batch"
+echo "## Pagers per hour, $per_cradle pagers per cradle, pagersim --line-speed --batch --verified-batch, verified"
 echo "| cradles | pagers | wall | pagers per hour | against N x one cradle | parent CPU |"
 echo "|---|---|---|---|---|---|"
 one=""
 for n in $cradle_counts; do
-    start_sims "$n" --line-speed --batch
+    start_sims "$n" --line-speed --batch --verified-batch
     count=$((n * per_cradle))
     start=$(date +%s.%N)
     # shellcheck disable=SC2046

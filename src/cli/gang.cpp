@@ -29,7 +29,6 @@ struct Cradle {
     workers::Worker worker;
     workers::LineReader reader;
     bool opened = false;  // its port was opened
-    std::string failed_step;
 };
 
 class Gang {
@@ -41,6 +40,7 @@ public:
             CradleStatus s;
             s.port = port;
             s.state = "starting";
+            s.steps_total = 6 + (request.verify ? 1 : 0) + (request.backup_dir.empty() ? 0 : 1);
             status_.push_back(s);
         }
         cradles_.resize(request.ports.size());
@@ -82,6 +82,8 @@ void Gang::start_workers() {
         job.port = request_.ports[i];
         job.settings = request_.settings;
         job.group_password = request_.group_password;
+        job.verify = request_.verify;
+        job.backup_dir = request_.backup_dir;
         job.record = request_.record;
         job.register_location = request_.register_location;
         job.allow_reuse = request_.allow_reuse;
@@ -115,7 +117,6 @@ void Gang::give_next(std::size_t i) {
     s.steps_done = 0;
     s.step.clear();
     s.state = "programming";
-    cradles_[i].failed_step.clear();
     pagers_.push_back(GangPager{dealt->pager, dealt->ids[0], s.port, "not finished"});
     display_.changed(i,
                      "pager " + std::to_string(dealt->pager) + ", address 1 " + std::to_string(dealt->ids[0]),
@@ -159,7 +160,6 @@ void Gang::take(std::size_t i, const json& m) {
         const std::string state = m.value("state", "");
         s.step = step;
         if (state == "passed") ++s.steps_done;
-        if (state == "failed" && cradles_[i].failed_step.empty()) cradles_[i].failed_step = step;
         display_.changed(
             i, state == "started" ? "" : "pager " + std::to_string(s.pager) + ": " + step + " " + state,
             {{"event", "step"},
@@ -173,10 +173,13 @@ void Gang::take(std::size_t i, const json& m) {
         const std::string refusal = m.value("refusal", "");
         GangPager* p = find_pager(pagers_, pager);
         std::string why;
+        const std::string failed_step = m.value("failed_step", "");
+        const std::string mismatch = m.value("mismatch", "");
         if (result != 1)
-            why = !refusal.empty()                   ? "refused: " + refusal
-                  : !cradles_[i].failed_step.empty() ? cradles_[i].failed_step + " failed"
-                                                     : "failed";
+            why = !refusal.empty()       ? "refused: " + refusal
+                  : !mismatch.empty()    ? "verify found " + mismatch
+                  : !failed_step.empty() ? failed_step + " failed"
+                                         : "failed";
         if (p != nullptr) p->why = why;
         if (why.empty()) {
             ++s.passed;

@@ -14,6 +14,8 @@ struct GangRequest {
     std::vector<std::string> ports;  // one cradle each, in this order on the screen
     pgm_info settings;               // count, step, marks and the first pager's addresses
     std::string group_password;
+    bool verify = true;
+    std::string backup_dir;
     bool record = true;  // keep the programming register
     std::string register_location;
     bool allow_reuse = false;

@@ -25,6 +25,7 @@ struct GangArgs {
     std::vector<int> advance;
     std::string group_password_file;
     bool yes = false;
+    bool no_verify = false;
 };
 
 // The first line of `path`, at most four characters; false when unreadable.
@@ -63,6 +64,8 @@ int run_gang_program(const GangArgs& args, const CommandContext& ctx) {
     request.record = choice.enabled;
     request.register_location = choice.location;
     request.allow_reuse = ctx.options.allow_reuse;
+    request.verify = !args.no_verify;
+    request.backup_dir = ctx.options.backup;
     return run_gang(request);
 }
 
@@ -94,6 +97,8 @@ CommandRun declare_gang_program(CLI::App& app) {
     app.add_option("--group-password-file", args->group_password_file,
                    "the group password, the first line of FILE, for pagers that ask for one")
         ->type_name("FILE");
+    app.add_flag("--no-verify", args->no_verify,
+                 "do not read each pager back (the command line verifies by default)");
     app.add_flag("--yes", args->yes,
                  "each cradle waits for its next pager to answer (always so with several)");
     return [args](const CommandContext& ctx) { return run_gang_program(*args, ctx); };

@@ -6,11 +6,10 @@
 
 namespace {
 
-constexpr int programming_steps = 6;  // password, system, messages, time, date, clock
 constexpr int bar_width = 12;
 
-std::string bar(int done) {
-    const int filled = std::clamp(done, 0, programming_steps) * bar_width / programming_steps;
+std::string bar(int done, int total) {
+    const int filled = std::clamp(done, 0, total) * bar_width / std::max(total, 1);
     return "[" + std::string(static_cast<std::size_t>(filled), '#') +
            std::string(static_cast<std::size_t>(bar_width - filled), '.') + "]";
 }
@@ -30,7 +29,7 @@ std::string GangDisplay::status_line(const CradleStatus& c) const {
     std::string line = c.port + std::string(width - c.port.size() + 2, ' ');
     char pager[128];
     std::snprintf(pager, sizeof pager, "pager %3d  address %7ld  %-18s %s  ", c.pager,
-                  static_cast<long>(c.address1), c.step.c_str(), bar(c.steps_done).c_str());
+                  static_cast<long>(c.address1), c.step.c_str(), bar(c.steps_done, c.steps_total).c_str());
     // Between pagers the columns of a pager stay empty.
     line += c.pager > 0 ? std::string(pager) : std::string(std::strlen(pager), ' ');
     line += c.state;

@@ -25,7 +25,8 @@ struct CradleStatus {
     std::int32_t address1 = 0;
     std::string step;    // the step under way or last ended
     int steps_done = 0;  // of the pager now in the cradle
-    std::string state;   // in words: "waiting for a pager", "programming", "passed" ...
+    int steps_total = 6;
+    std::string state;  // in words: "waiting for a pager", "programming", "passed" ...
     int passed = 0;
     std::vector<GangPager> failed;
     std::string out;  // why it left the batch (empty while it is in it)

@@ -138,9 +138,23 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
         pager = deal["pager"].get<int>();
         store_dealt(deal);
         StepReports reports(parent);
-        const PagerOutcome outcome = program_entered_pager(PagerPlan{pager}, reports);
-        json done = {
-            {"event", "done"}, {"pager", pager}, {"result", outcome.result}, {"refusal", outcome.refusal}};
+        PagerPlan plan;
+        plan.pager = pager;
+        plan.verify = job.verify;
+        plan.backup_dir = job.backup_dir;
+        plan.password = job.group_password;
+        plan.password_use = PasswordUse::group;
+        const PagerOutcome outcome = program_entered_pager(plan, reports);
+        json done = {{"event", "done"},
+                     {"pager", pager},
+                     {"result", outcome.result},
+                     {"refusal", outcome.refusal},
+                     {"failed_step", outcome.result == 1 ? "" : step_name(outcome.failed_step)},
+                     {"mismatch", ""}};
+        if (!outcome.mismatches.empty()) {
+            const Mismatch& first = outcome.mismatches.front();
+            done["mismatch"] = first.field + ": sent " + first.sent + ", read " + first.read;
+        }
         if (recording != nullptr && outcome.result != 1 && recording->refused_for_fault())
             done["refusal"] = "the programming register cannot be written";
         parent.send(done);

@@ -10,7 +10,7 @@
 //   {"event":"waiting"}                    waiting for a pager to answer
 //   {"event":"next"}                       a pager is in command mode: which one is it?
 //   {"event":"step","step":S,"state":"started"|"passed"|"failed","rc":N}
-//   {"event":"done","pager":N,"result":R,"refusal":TEXT}
+//   {"event":"done","pager":N,"result":R,"refusal":TEXT,"failed_step":S,"mismatch":TEXT}
 //   {"event":"out","reason":TEXT}          the cradle leaves the batch
 //   {"event":"stopped","pager":N}          ended by a signal (N 0: between pagers)
 // Parent to worker, the answer to "next":
@@ -26,6 +26,8 @@ struct CradleJob {
     std::string port;
     pgm_info settings;           // the batch: its count, step and marks
     std::string group_password;  // answered to a pager that asks for its password
+    bool verify = true;          // read each pager back and compare it
+    std::string backup_dir;      // save what each pager held here first; empty: no backup
     bool record = true;          // keep the programming register
     std::string register_location;
     bool allow_reuse = false;

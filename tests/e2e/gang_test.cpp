@@ -187,7 +187,7 @@ class Cradles {
 public:
     explicit Cradles(const std::vector<std::vector<std::string>>& faults) {
         for (const std::vector<std::string>& extra : faults) {
-            std::vector<std::string> options = {"--family", "wide", "--batch"};
+            std::vector<std::string> options = {"--family", "wide", "--batch", "--verified-batch"};
             options.insert(options.end(), extra.begin(), extra.end());
             dirs.push_back(std::make_unique<e2e::ScratchDir>("gang_e2e"));
             pagers.push_back(
