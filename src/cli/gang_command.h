@@ -1,15 +1,19 @@
-// `program` on several cradles: FILE.cfw with --port given once per cradle.
+// `program` on several cradles (--port given more than once): the
+// configuration loaded once, then the batch on every cradle at once.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <string>
 
 #include "cli/commands.h"
 
-CommandRun declare_gang_program(CLI::App& app);
+struct GangProgramArgs {
+    std::string file;
+    int model = 0;
+    int count = 1;
+    int step = 1;
+    unsigned marks = 0;  // bit i: address i + 1 is marked (before the marks are spread)
+    bool verify = true;
+    std::string group_password_file;
+};
 
-// Marks of the batch settings for the addresses (1 and/or 2) that `advance`
-// names: with step 1 the marked addresses are the ones kept, with any
-// other step the ones advanced. An empty list: step 1 advances every
-// address, any other step address 1.
-std::uint16_t marks_for_advance(int step, const std::vector<int>& advance);
+int program_on_several_cradles(const GangProgramArgs& args, const CommandContext& ctx);

@@ -10,6 +10,7 @@
 
 #include "cli/config_io.h"
 #include "cli/exit_status.h"
+#include "cli/gang_command.h"
 #include "cli/pager_run.h"
 #include "cli/passwords.h"
 #include "cli/report.h"
@@ -161,6 +162,10 @@ unsigned marks_for(const ProgramArgs& args) {
 }
 
 int run_program(const ProgramArgs& args, const CommandContext& ctx) {
+    if (ctx.options.ports.size() > 1)
+        return program_on_several_cradles({args.file, args.pager.model, args.count, args.step,
+                                           marks_for(args), !args.no_verify, args.group_password_file},
+                                          ctx);
     const Report report("program", ctx.json);
     if (const int status = prepare(report, args.pager); status != exit_ok) return status;
     if (const std::string problem = load_config_file(args.file); !problem.empty())

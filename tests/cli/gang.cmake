@@ -1,1 +1,1 @@
-pager_test(gang_command_tests wide LAYERS cli SOURCES gang_command_test.cpp)
+pager_test(several_ports_tests wide LAYERS cli SOURCES several_ports_test.cpp)
