@@ -4,6 +4,7 @@
 #include "image/pager_image.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -32,4 +33,15 @@ int code_value(const char* text) {
     int value = 0;
     for (; *text >= '0' && *text <= '9'; ++text) value = std::min(value * 10 + (*text - '0'), 100000);
     return negative ? -value : value;
+}
+
+void codes_from_memory() {
+    const auto show = [](CodeText& text, int entry) {
+        std::snprintf(text.data(), text.size(), "%-3d", rom[entry] & 0xFF);
+    };
+    show(soh_code, 11);
+    show(hed_code, 12);
+    show(inh_code, 13);
+    show(can_code, 14);
+    show(stx_code, 15);
 }

@@ -13,3 +13,8 @@ int stx(int d);
 // The numeric value of a code edit string as the callers pass it on: leading
 // blanks skipped, digits up to the first non-digit, no digits give 0.
 int code_value(const char* text);
+
+// Sets the five code edit strings to the codes entries 11 to 15 hold, as the
+// factory defaults write them (decimal, left-aligned, padded with blanks), so
+// that page 14 and a file saved after a pager read show the pager's codes.
+void codes_from_memory();

@@ -3,6 +3,7 @@
 #include "image/addresses.h"
 #include "image/defaults.h"
 #include "image/family.h"
+#include "image/inhibit_codes.h"
 #include "image/pager_image.h"
 #include "image/texts.h"
 #include "link/clock_record.h"
@@ -139,6 +140,14 @@ private:
     StepObserver& shown_;
 };
 
+// What a whole read leaves beside the pager's bytes: page 14's codes as the
+// pager holds them (so a file saved afterwards, or a backup, holds them too)
+// and the baud-rate bit of the program's model.
+void leave_image_as_read() {
+    codes_from_memory();
+    set_baud_bit_from_model();
+}
+
 }  // namespace
 
 const char* step_name(Step step) {
@@ -188,8 +197,12 @@ int read_pager(StepObserver& observer) {
     // comes back as it was unless every record arrived.
     const PagerImage before = pager_image;
     const int rc = read_memory(observer);
-    if (rc < 0) pager_image = before;
-    set_baud_bit_from_model();
+    if (rc < 0) {
+        pager_image = before;
+        set_baud_bit_from_model();
+    } else {
+        leave_image_as_read();
+    }
     return rc;
 }
 
@@ -252,7 +265,7 @@ int backup_pager(const std::string& dir, std::string& path, std::string& why, St
         if (rc < 0) why = "the pager could not be read";
     }
     if (rc > 0) {
-        set_baud_bit_from_model();  // as a read leaves the image
+        leave_image_as_read();
         trace_note("backup: saving into " + dir);
         rc = write_backup(dir, path, why);
     }

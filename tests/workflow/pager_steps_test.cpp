@@ -3,6 +3,8 @@
 #include "../support/scratch_dir.h"
 #include "image/addresses.h"
 #include "image/family.h"
+#include "image/inhibit_codes.h"
+#include "image/pager_image.h"
 #include "link/serial_line.h"
 #include "workflow/pager_backup.h"
 #include "workflow/pager_steps.h"
@@ -93,6 +95,32 @@ TEST_F(PagerSteps, ReadReportsEachMessageRecord) {
     EXPECT_EQ(read_pager(observer), -2);
     EXPECT_EQ(observer.events.back(), "read message -2");
     EXPECT_EQ(observer.events[observer.events.size() - 2], "+read message 4");
+}
+
+// The codes of page 14 are kept twice, as typed and as the pager holds them;
+// a read brings both to the pager's codes, so a file saved after it (or a
+// backup) holds what the pager held. A failed read changes neither.
+TEST_F(PagerSteps, ReadShowsThePagersInhibitionCodes) {
+    const auto pager_codes = [] {
+        const int codes[5] = {3, 110, 65, 90, 31};
+        for (int i = 0; i < 5; ++i) rom[11 + i] = codes[i];
+    };
+    const CodeText soh_before = soh_code;
+    const int entry_before = rom[11];
+    line().effects["sysfrd1"] = pager_codes;
+    line().results["teird4"] = -2;
+    ASSERT_EQ(read_pager(observer), -2);
+    EXPECT_EQ(soh_code, soh_before);
+    EXPECT_EQ(rom[11], entry_before);
+
+    fake_link::reset();
+    line().effects["sysfrd1"] = pager_codes;
+    ASSERT_EQ(read_pager(observer), 1);
+    EXPECT_STREQ(soh_code.data(), "3  ");
+    EXPECT_STREQ(hed_code.data(), "110");
+    EXPECT_STREQ(inh_code.data(), "65 ");
+    EXPECT_STREQ(can_code.data(), "90 ");
+    EXPECT_STREQ(stx_code.data(), "31 ");
 }
 
 TEST_F(PagerSteps, HooksSurroundProgrammingAndMayRefuseAPager) {
