@@ -2,7 +2,8 @@
 # Programming on several cradles at once: pagers per hour with 1, 2, 4 and 8
 # cradles against `pagersim --line-speed --batch` (each cradle's next pager
 # answers as soon as the last is done), and the CPU of the parent process
-# while every cradle waits for a pager.
+# while every cradle waits for a pager. With one --port, program runs its
+# single-cradle batch in one process: that is the one-cradle figure.
 #   bench/gang.sh [build-folder]
 # Environment: PER_CRADLE (pagers per cradle, default 2), CRADLES (default
 # "1 2 4 8"), IDLE (seconds of the idle measurement, default 10).
@@ -91,7 +92,7 @@ echo
 echo "## CPU while every cradle waits for a pager ($idle s; no pager answers)"
 echo "| cradles | parent | each worker (mean) |"
 echo "|---|---|---|"
-for n in 1 8; do
+for n in 2 8; do
     start_sims "$n" --silent-stx 1000000
     # shellcheck disable=SC2046
     "$build/wideedit" program "$config" --no-register --yes --count "$n" $(port_options "$n") \
