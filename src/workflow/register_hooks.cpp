@@ -2,6 +2,7 @@
 
 #include "image/family.h"
 #include "link/serial_line.h"
+#include "platform/notes.h"
 #include "platform/workstation.h"
 #include "register/image_record.h"
 #include "register/register_location.h"
@@ -64,6 +65,25 @@ bool RegisterHooks::guarded(Work work) {
     }
 }
 
+// A pager programmed while nothing was recorded is told on standard error
+// once the program ends (after the terminal is given back), with what it
+// holds, so that it can be entered in the register later.
+void RegisterHooks::note_unrecorded(reg::Record record) {
+    reg::fill_defaults(record);
+    std::string text = "not recorded in the register: " + record.time + " " + record.port;
+    if (!record.batch_id.empty())
+        text += " batch " + record.batch_id + " pager " + std::to_string(record.batch_pager);
+    for (std::size_t slot = 0; slot < record.addresses.size(); ++slot) {
+        if (record.addresses[slot].cap_code == 0) continue;
+        char address[40];
+        std::snprintf(address, sizeof address, ", address %zu %.7u", slot + 1,
+                      record.addresses[slot].cap_code);
+        text += address;
+    }
+    notes::add(text);
+    not_recorded_.push_back(std::move(record));
+}
+
 reg::Record RegisterHooks::pager_record() const {
     reg::Record record = reg::record_of_image(reg::Action::program);
     record.program = this_family().program_name;
@@ -113,14 +133,18 @@ std::string RegisterHooks::before_programming(int pager, const PagerAddresses&) 
     }
     if (!refusal.empty()) return refusal;
     row_ = record.row;
-    if (row_ == 0) not_recorded_.push_back(record);
+    unrecorded_ = row_ == 0 ? std::optional<reg::Record>(record) : std::nullopt;
     return {};
 }
 
 void RegisterHooks::step_done(Step step, int rc) { steps_.push_back({register_step_name(step), rc}); }
 
-void RegisterHooks::after_programming(int, const PagerAddresses&, int) {
-    if (row_ == 0) return;
+void RegisterHooks::after_programming(int, const PagerAddresses&, int result) {
+    if (row_ == 0) {
+        if (unrecorded_ && result == 1) note_unrecorded(*unrecorded_);
+        unrecorded_.reset();
+        return;
+    }
     const std::int64_t row = row_;
     row_ = 0;
     guarded([&](reg::PagerRegister& r) { r.finish(row, {steps_, verification_, backup_file_}); });

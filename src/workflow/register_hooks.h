@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ private:
     template <typename Work>
     bool guarded(Work work);
     reg::Record pager_record() const;
+    void note_unrecorded(reg::Record record);
 
     std::string location_;
     RegisterDecisions& decisions_;
@@ -94,7 +96,8 @@ private:
     std::string backup_file_;
     bool refused_conflict_ = false;
     bool refused_fault_ = false;
-    std::string last_fault_;  // the register's message
+    std::string last_fault_;                 // the register's message
+    std::optional<reg::Record> unrecorded_;  // the pager in progress, while nothing is recorded
     std::vector<reg::Record> not_recorded_;
 };
 

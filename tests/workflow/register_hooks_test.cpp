@@ -6,9 +6,12 @@
 #include "image/addresses.h"
 #include "image/family.h"
 #include "image/pager_image.h"
+#include "platform/notes.h"
 #include "register/sqlite_register.h"
 #include "workflow/register_boxes.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -114,6 +117,19 @@ TEST_F(RegisterBatch, AFailingRegisterAsksWhetherToGoOnWithoutRecording) {
     EXPECT_TRUE(was_shown("Go on without recording? Y/N"));
     EXPECT_TRUE(was_shown("NOT RECORDING: pagers programmed now are not in the register"));
     EXPECT_EQ(line().programmed_addresses.size(), 2u);
+    // Both pagers are told, with what they hold, once the program ends.
+    char* told = nullptr;
+    std::size_t told_size = 0;
+    std::FILE* out = ::open_memstream(&told, &told_size);
+    notes::write_out(out);
+    std::fclose(out);
+    const std::string notes_text(told, told_size);
+    std::free(told);
+    EXPECT_NE(notes_text.find("not recorded in the register"), std::string::npos) << notes_text;
+    EXPECT_NE(notes_text.find("pager 1, address 1 0004000, address 2 0900000"), std::string::npos)
+        << notes_text;
+    EXPECT_NE(notes_text.find("pager 2, address 1 0004008, address 2 0900000"), std::string::npos)
+        << notes_text;
 
     fake_link::reset();
     keys.screens.clear();
