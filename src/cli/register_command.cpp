@@ -204,7 +204,7 @@ int export_row(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& 
 }
 
 int next_free(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out, std::ostream& err) {
-    const std::uint32_t start = reg.next_free(q.count, q.step, q.from);
+    const std::uint32_t start = reg.reserve_next_free(q.count, q.step, q.from, reg::reservation_seconds);
     if (start == 0) {
         err << "No batch of " << q.count << " with step " << q.step << " fits from " << q.from
             << " up to 2097151.\n";
@@ -298,7 +298,8 @@ CommandRun declare_register(CLI::App& app) {
     CLI::App* export_cmd = sub("export", "write the configuration of a row to a configuration file");
     export_cmd->add_option("ROW", request->row, "the row number")->required();
     export_cmd->add_option("-o", request->output, "the configuration file")->required()->type_name("FILE");
-    CLI::App* free_cmd = sub("next-free", "the first start address of a batch that meets no held cap code");
+    CLI::App* free_cmd = sub("next-free", "the first start address of a batch that meets no held or reserved "
+                                          "cap code, reserved for that batch");
     free_cmd->add_option("--count", request->count, "pagers in the batch")
         ->required()
         ->check(CLI::Range(1, 9999));

@@ -25,8 +25,10 @@ std::string login_name() {
     return std::to_string(::geteuid());
 }
 
-std::string utc_now() {
-    const std::time_t now = std::time(nullptr);
+std::string utc_now() { return utc_in(0); }
+
+std::string utc_in(long seconds) {
+    const std::time_t now = std::time(nullptr) + seconds;
     std::tm parts{};
     ::gmtime_r(&now, &parts);
     char text[32];

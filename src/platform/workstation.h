@@ -15,5 +15,7 @@ std::string login_name();
 
 // The current time in UTC as "YYYY-MM-DDTHH:MM:SSZ".
 std::string utc_now();
+// The UTC time `seconds` from now, in the form of utc_now().
+std::string utc_in(long seconds);
 
 }  // namespace ws

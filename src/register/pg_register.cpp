@@ -1,5 +1,7 @@
 #include "register/pg_register.h"
 
+#include "image/addresses.h"
+#include "platform/workstation.h"
 #include "register/register_schema.h"
 
 #include <libpq-fe.h>
@@ -60,7 +62,22 @@ CREATE TABLE held (
 CREATE INDEX held_record ON held (record_id);
 )sql";
 
-constexpr const char* migrations[] = {schema_v1};
+constexpr const char* schema_v2 = R"sql(
+CREATE TABLE reservations (
+  first_code BIGINT NOT NULL,
+  last_code  BIGINT NOT NULL,
+  step       INTEGER NOT NULL CHECK (step IN (1, 8)),
+  count      INTEGER NOT NULL,
+  expires    TEXT NOT NULL,
+  host       TEXT NOT NULL,
+  login      TEXT NOT NULL
+);
+CREATE INDEX reservations_first ON reservations (first_code);
+)sql";
+
+// The schema of each version, from the one before it; index 0 makes
+// version 1 in an empty database.
+constexpr const char* migrations[] = {schema_v1, schema_v2};
 static_assert(std::size(migrations) == schema_version);
 
 // Any number that two programs creating the schema at once both take.
@@ -326,18 +343,71 @@ public:
 
     std::vector<std::uint32_t> held_between(std::uint32_t first, std::uint32_t last) override {
         std::vector<std::uint32_t> codes;
-        retried([&] {
-            codes.clear();
-            Result r =
-                conn_->run("SELECT cap_code FROM held WHERE cap_code BETWEEN $1 AND $2 ORDER BY cap_code",
-                           {number(first), number(last)});
-            for (int i = 0; i < PQntuples(r.get()); ++i)
-                codes.push_back(static_cast<std::uint32_t>(integer(r.get(), i, 0)));
-        });
+        retried([&] { codes = held_now(first, last); });
         return codes;
     }
 
+    std::uint32_t reserve_next_free(int count, int step, std::uint32_t from, int hold_seconds) override {
+        std::uint32_t start = 0;
+        retried([&] {
+            start = 0;
+            Transaction tx(*conn_);
+            // Taken by every search that reserves, so that two workstations
+            // asking at once are answered one after the other.
+            conn_->run("LOCK TABLE reservations IN SHARE ROW EXCLUSIVE MODE");
+            conn_->run("DELETE FROM reservations WHERE expires <= $1", {ws::utc_now()});
+            const std::uint32_t first = std::max(from, lowest_cap_code);
+            start = free_start(held_now(first, highest_cap_code), reserved_now(), count, step, from);
+            if (start != 0) {
+                Record who;
+                fill_defaults(who);
+                conn_->run(
+                    "INSERT INTO reservations (first_code, last_code, step, count, expires, host, login) "
+                    "VALUES ($1, $2, $3, $4, $5, $6, $7)",
+                    {number(start), number(std::int64_t{start} + std::int64_t{count - 1} * step),
+                     number(step), number(count), ws::utc_in(hold_seconds), who.host, who.login});
+            }
+            tx.commit();
+        });
+        return start;
+    }
+
+    void end_reservations(std::uint32_t cap_code) override {
+        retried([&] {
+            conn_->run("DELETE FROM reservations WHERE $1::BIGINT BETWEEN first_code AND last_code "
+                       "AND ($1::BIGINT - first_code) % step = 0",
+                       {number(cap_code)});
+        });
+    }
+
+    std::vector<Reservation> reservations() override {
+        std::vector<Reservation> found;
+        retried([&] { found = reserved_now(); });
+        return found;
+    }
+
 private:
+    std::vector<Reservation> reserved_now() {
+        std::vector<Reservation> found;
+        Result r = conn_->run(
+            "SELECT first_code, step, count FROM reservations WHERE expires > $1 ORDER BY first_code",
+            {ws::utc_now()});
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            found.push_back(Reservation{static_cast<std::uint32_t>(integer(r.get(), i, 0)),
+                                        static_cast<int>(integer(r.get(), i, 1)),
+                                        static_cast<int>(integer(r.get(), i, 2))});
+        return found;
+    }
+
+    std::vector<std::uint32_t> held_now(std::uint32_t first, std::uint32_t last) {
+        std::vector<std::uint32_t> codes;
+        Result r = conn_->run("SELECT cap_code FROM held WHERE cap_code BETWEEN $1 AND $2 ORDER BY cap_code",
+                              {number(first), number(last)});
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            codes.push_back(static_cast<std::uint32_t>(integer(r.get(), i, 0)));
+        return codes;
+    }
+
     // BEGIN ... COMMIT; rolled back when left without commit() (on a lost
     // connection the server has rolled it back already).
     class Transaction {
@@ -402,17 +472,21 @@ private:
         guarded(work);
     }
 
+    // The schema: created in an empty database, migrated step by step in an
+    // older register, refused in a newer one.
     void prepare() {
         conn_->run("SET client_min_messages = warning");
-        if (schema_present()) {
+        if (!needs_migration()) {
             check_version();
             return;
         }
         try {
             Transaction tx(*conn_);
             conn_->run(schema_lock);
-            if (!schema_present()) {
-                for (const char* step : migrations) conn_->script(step);
+            if (needs_migration()) {
+                const int version = schema_present() ? stored_version() : 0;
+                for (int v = version; v < schema_version; ++v) conn_->script(migrations[v]);
+                conn_->run("DELETE FROM register_schema");
                 conn_->run("INSERT INTO register_schema (version) VALUES ($1)", {number(schema_version)});
             }
             tx.commit();
@@ -425,6 +499,20 @@ private:
             throw;
         }
         check_version();
+    }
+
+    // No schema, or one of an older version (a schema without its version
+    // row is left to check_version to refuse).
+    bool needs_migration() {
+        if (!schema_present()) return true;
+        const int version = stored_version();
+        return version > 0 && version < schema_version;
+    }
+
+    // The version row's number; 0 when there is no single row.
+    int stored_version() {
+        Result r = conn_->run("SELECT version FROM register_schema");
+        return PQntuples(r.get()) == 1 ? static_cast<int>(integer(r.get(), 0, 0)) : 0;
     }
 
     bool schema_present() {

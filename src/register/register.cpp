@@ -73,9 +73,20 @@ ImportReport import_register(PagerRegister& from, PagerRegister& to) {
     return report;
 }
 
+std::uint32_t free_start(const std::vector<std::uint32_t>& held, const std::vector<Reservation>& reserved,
+                         int count, int step, std::uint32_t from) {
+    std::vector<std::uint32_t> blocked = held;
+    for (const Reservation& r : reserved)
+        for (std::uint64_t n = 0, code = r.first; n < static_cast<std::uint64_t>(std::max(r.count, 0));
+             ++n, code += static_cast<std::uint64_t>(r.step))
+            if (code >= from && code <= highest_cap_code) blocked.push_back(static_cast<std::uint32_t>(code));
+    std::sort(blocked.begin(), blocked.end());
+    return first_free_start(blocked, count, step, from);
+}
+
 std::uint32_t PagerRegister::next_free(int count, int step, std::uint32_t from) {
     const std::uint32_t first = std::max(from, lowest_cap_code);
-    return first_free_start(held_between(first, highest_cap_code), count, step, from);
+    return free_start(held_between(first, highest_cap_code), reservations(), count, step, from);
 }
 
 }  // namespace reg

@@ -88,6 +88,17 @@ struct Query {
     std::string batch_id;
 };
 
+// How long `reserve_next_free` keeps a range for the batch that asked, when
+// that batch never ends (a workstation that crashed): one hour.
+inline constexpr int reservation_seconds = 3600;
+
+// A range kept for a batch about to start: `count` codes from `first` by `step`.
+struct Reservation {
+    std::uint32_t first = 0;
+    int step = 1;
+    int count = 0;
+};
+
 // What a step of one pager left for its row once it ended.
 struct Outcome {
     std::vector<StepResult> steps;
@@ -152,8 +163,25 @@ public:
     // `count` pagers with address step `step` (1 or 8) gives no held cap
     // code, stays within 8..2097151 and meets no reserved test code; 0 when
     // there is none.
+    // Reservations that have not expired count as held.
     virtual std::uint32_t next_free(int count, int step, std::uint32_t from);
+
+    // As next_free, and reserves the range it answers for `hold_seconds`,
+    // in the same transaction, so that two workstations asking at once get
+    // ranges that do not overlap. Nothing is reserved when it answers 0.
+    virtual std::uint32_t reserve_next_free(int count, int step, std::uint32_t from, int hold_seconds) = 0;
+
+    // A batch ended: the reservations whose range holds `cap_code` end.
+    virtual void end_reservations(std::uint32_t cap_code) = 0;
+
+    // The reservations that have not expired.
+    virtual std::vector<Reservation> reservations() = 0;
 };
+
+// The first start for a batch of `count` by `step` at or after `from` that
+// meets neither a code of `held` (ascending) nor a reserved one.
+std::uint32_t free_start(const std::vector<std::uint32_t>& held, const std::vector<Reservation>& reserved,
+                         int count, int step, std::uint32_t from);
 
 // What an import brought over.
 struct ImportReport {

@@ -6,7 +6,8 @@
 namespace reg {
 
 // 1: records with their six addresses and step results; the held cap codes.
-inline constexpr int schema_version = 1;
+// 2: the ranges next-free keeps for a batch about to start, until they expire.
+inline constexpr int schema_version = 2;
 
 // Marks a SQLite file as a pager register (its application id, "PGRG").
 inline constexpr int sqlite_application_id = 0x50475247;

@@ -1,5 +1,7 @@
 #include "register/sqlite_register.h"
 
+#include "image/addresses.h"
+#include "platform/workstation.h"
 #include "register/sqlite_db.h"
 
 #include <algorithm>
@@ -66,9 +68,22 @@ CREATE TABLE held (
 CREATE INDEX held_record ON held (record_id);
 )sql";
 
+constexpr const char* schema_v2 = R"sql(
+CREATE TABLE reservations (
+  first_code INTEGER NOT NULL,
+  last_code  INTEGER NOT NULL,
+  step       INTEGER NOT NULL CHECK (step IN (1, 8)),
+  count      INTEGER NOT NULL,
+  expires    TEXT NOT NULL,
+  host       TEXT NOT NULL,
+  login      TEXT NOT NULL
+);
+CREATE INDEX reservations_first ON reservations (first_code);
+)sql";
+
 // The schema of each version, from the one before it; index 0 makes
 // version 1 from an empty file.
-constexpr const char* migrations[] = {schema_v1};
+constexpr const char* migrations[] = {schema_v1, schema_v2};
 static_assert(std::size(migrations) == schema_version);
 
 constexpr const char* record_columns =
@@ -264,6 +279,55 @@ public:
             while (select.step()) codes.push_back(static_cast<std::uint32_t>(select.integer(0)));
         });
         return codes;
+    }
+
+    std::uint32_t reserve_next_free(int count, int step, std::uint32_t from, int hold_seconds) override {
+        std::uint32_t start = 0;
+        guarded([&] {
+            Transaction tx(*db_);  // the write lock: one workstation's search and reservation at a time
+            Statement expired(*db_, "DELETE FROM reservations WHERE expires <= ?1");
+            expired.bind(1, ws::utc_now()).run();
+            const std::uint32_t first = std::max(from, lowest_cap_code);
+            start = free_start(held_between(first, highest_cap_code), reservations(), count, step, from);
+            if (start != 0) {
+                Record who;
+                fill_defaults(who);
+                Statement add(*db_, "INSERT INTO reservations (first_code, last_code, step, count, expires, "
+                                    "host, login) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                add.bind(1, std::int64_t{start})
+                    .bind(2, std::int64_t{start} + std::int64_t{count - 1} * step)
+                    .bind(3, std::int64_t{step})
+                    .bind(4, std::int64_t{count})
+                    .bind(5, ws::utc_in(hold_seconds))
+                    .bind(6, who.host)
+                    .bind(7, who.login)
+                    .run();
+            }
+            tx.commit();
+        });
+        return start;
+    }
+
+    void end_reservations(std::uint32_t cap_code) override {
+        guarded([&] {
+            Statement drop(*db_, "DELETE FROM reservations WHERE ?1 BETWEEN first_code AND last_code "
+                                 "AND (?1 - first_code) % step = 0");
+            drop.bind(1, std::int64_t{cap_code}).run();
+        });
+    }
+
+    std::vector<Reservation> reservations() override {
+        std::vector<Reservation> found;
+        guarded([&] {
+            Statement select(*db_, "SELECT first_code, step, count FROM reservations WHERE expires > ?1 "
+                                   "ORDER BY first_code");
+            select.bind(1, ws::utc_now());
+            while (select.step())
+                found.push_back(Reservation{static_cast<std::uint32_t>(select.integer(0)),
+                                            static_cast<int>(select.integer(1)),
+                                            static_cast<int>(select.integer(2))});
+        });
+        return found;
     }
 
 private:

@@ -95,9 +95,21 @@ void RegisterHooks::batch_started(const pgm_info& settings) {
     in_batch_ = settings.num_pgrs > 1;
     batch_id_ = !in_batch_ ? std::string() : !joined_batch_.empty() ? joined_batch_ : new_batch_id();
     for (int slot = 0; slot < 6; ++slot) advanced_[slot] = in_batch_ && address_step(&settings, slot) != 0;
+    starts_.clear();
+    for (int slot = 0; slot < 6; ++slot)
+        if ((advanced_[slot] || (!in_batch_ && slot == 0)) && settings.ids[slot] > 0)
+            starts_.push_back(static_cast<std::uint32_t>(settings.ids[slot]));
 }
 
 void RegisterHooks::batch_ended() {
+    // The range next-free kept for this batch is free again; a register
+    // that fails now leaves it to expire.
+    if (register_ && !off_) {
+        try {
+            for (const std::uint32_t code : starts_) register_->end_reservations(code);
+        } catch (const reg::RegisterError&) {}
+    }
+    starts_.clear();
     in_batch_ = false;
     batch_id_.clear();
     for (bool& a : advanced_) a = false;

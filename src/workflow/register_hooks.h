@@ -90,6 +90,7 @@ private:
     std::string batch_id_;
     std::string joined_batch_;
     bool advanced_[6] = {};
+    std::vector<std::uint32_t> starts_;  // the batch's first individual codes: its reservation ends with it
     std::int64_t row_ = 0;
     std::vector<reg::StepResult> steps_;
     std::string verification_;

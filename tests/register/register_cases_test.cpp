@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -132,6 +133,53 @@ TEST_P(RegisterCases, NextFreeGivesTheAddressAfterTheLastOfABatch) {
     EXPECT_EQ(reg->next_free(3, 1, 3998), 4001u);
     EXPECT_EQ(reg->next_free(2, 1, 3998), 3998u);
     EXPECT_EQ(reg->next_free(5, 8, 0), 8u);
+}
+
+TEST_P(RegisterCases, NextFreeReservesItsRangeUntilTheBatchEndsOrItExpires) {
+    batch("B1", 4000, 8, 5);                     // 4000 ... 4032
+    auto other = GetParam().reopen(dir.path());  // a second workstation
+    ASSERT_TRUE(other);
+    constexpr int hour = reg::reservation_seconds;
+    struct Case {
+        const char* name;
+        std::function<std::uint32_t()> ask;
+        std::uint32_t start;
+    };
+    const Case cases[] = {
+        {"the first asks", [&] { return reg->reserve_next_free(5, 8, 4000, hour); }, 4040},
+        {"the second is given the range after it", [&] { return other->reserve_next_free(5, 8, 4000, hour); },
+         4080},
+        {"a step 1 batch meets only the reserved codes", [&] { return reg->next_free(2, 1, 4040); }, 4041},
+        {"a batch that ended frees its range",
+         [&] {
+             other->end_reservations(4040);
+             return reg->next_free(5, 8, 4000);
+         },
+         4040},
+        {"a code off the range's step ends nothing",
+         [&] {
+             reg->end_reservations(4081);
+             return reg->next_free(5, 8, 4080);
+         },
+         4120},
+        {"a reservation that expired is free again",
+         [&] {
+             reg->reserve_next_free(5, 8, 4000, 0);
+             return other->reserve_next_free(5, 8, 4000, hour);
+         },
+         4040},
+        {"no room reserves nothing", [&] { return reg->reserve_next_free(5, 1, 2097150, hour); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.ask(), c.start);
+    }
+    const auto held = reg->reservations();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].first, 4040u);
+    EXPECT_EQ(held[1].first, 4080u);
+    EXPECT_EQ(held[1].count, 5);
+    EXPECT_EQ(held[1].step, 8);
 }
 
 TEST_P(RegisterCases, ReleaseFreesThePagersCodesAndKeepsItsHistory) {

@@ -100,6 +100,18 @@ TEST_F(RegisterBatch, ASecondBatchFromTheSameStartAsksOnItsFirstPager) {
     EXPECT_EQ(keys.pending(), 0u);
 }
 
+TEST_F(RegisterBatch, TheBatchEndsTheRangeNextFreeReservedForIt) {
+    {
+        const auto reg = reg::open_sqlite_register(path);
+        ASSERT_EQ(reg->reserve_next_free(5, 8, 4000, reg::reservation_seconds), 4000u);
+        ASSERT_EQ(reg->reserve_next_free(5, 8, 4000, reg::reservation_seconds), 4040u);
+    }
+    run_batch(4000, 5, "8");
+    const auto left = reg::open_sqlite_register(path)->reservations();
+    ASSERT_EQ(left.size(), 1u) << "another workstation's range stays";
+    EXPECT_EQ(left[0].first, 4040u);
+}
+
 TEST_F(RegisterBatch, GroupAddressesAndStepZeroAreNeverFlagged) {
     run_batch(4000, 2, "8");
     keys.screens.clear();
