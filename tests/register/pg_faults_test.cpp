@@ -169,4 +169,18 @@ TEST_F(PgRegister, TwoAndThenEightWorkstationsFromTheSameStartGiveEachCapCodeOnc
     batches_at_once(8, 30);
 }
 
+TEST_F(PgRegister, ARegisterOfTheFirstVersionIsMigratedAndKeepsItsRows) {
+    const std::string schema = new_schema();
+    {
+        auto reg = reg::open_pg_register(pg_location(schema));
+        reg::Record r = programmed(4000, true, 0, false, "B1", 1);
+        ASSERT_TRUE(reg->claim(r, false).empty());
+    }
+    admin("DROP TABLE " + schema + ".reservations; UPDATE " + schema + ".register_schema SET version = 1");
+    auto reg = reg::open_pg_register(pg_location(schema));
+    EXPECT_EQ(reg->list({}).size(), 1u);
+    EXPECT_EQ(reg->reserve_next_free(1, 8, 4000, reg::reservation_seconds), 4008u);
+    EXPECT_EQ(reg->next_free(1, 8, 4000), 4016u);
+}
+
 }  // namespace

@@ -127,6 +127,25 @@ TEST_F(SqliteFaults, WhatIsNoRegisterSaysSo) {
     }
 }
 
+TEST_F(SqliteFaults, ARegisterOfTheFirstVersionIsMigratedAndKeepsItsRows) {
+    test_support::ScratchDir own("register_migrate");
+    const std::string path = own.path() + "/pagers.db";
+    {
+        auto reg = reg::open_sqlite_register(path);
+        reg::Record r = register_test::programmed(4000, true, 0, false, "B1", 1);
+        ASSERT_TRUE(reg->claim(r, false).empty());
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "DROP TABLE reservations; UPDATE register_schema SET version = 1", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    auto reg = reg::open_sqlite_register(path);
+    EXPECT_EQ(reg->list({}).size(), 1u);
+    EXPECT_EQ(reg->reserve_next_free(1, 8, 4000, reg::reservation_seconds), 4008u);
+    EXPECT_EQ(reg->next_free(1, 8, 4000), 4016u);
+}
+
 TEST_F(SqliteFaults, AnEmptyFileBecomesARegister) {
     write_file(file("pagers.db"), "");
     EXPECT_FALSE(open_and_record(file("pagers.db")).failed);
