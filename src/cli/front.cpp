@@ -81,12 +81,6 @@ bool apply_global_options(const ProgramOptions& o) {
     return true;
 }
 
-std::string trimmed_version() {
-    std::string v = default_version;
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
-}
-
 // "  --port PATH    text" for each option of `app` that has a description.
 std::string option_lines(const CLI::App& app) {
     std::string lines;
@@ -248,7 +242,7 @@ int program_main(const ProgramFamily& family, int argc, const char* const* argv)
         return exit_ok;
     }
     if (line.options.show_version) {
-        std::printf("%s %s\n", program.c_str(), trimmed_version().c_str());
+        std::printf("%s %s\n", program.c_str(), program_version().c_str());
         return exit_ok;
     }
     if (line.options.list_ports) {

@@ -85,12 +85,6 @@ void print_usage(std::FILE* out) {
                  program_name, program_name);
 }
 
-std::string trimmed_version() {
-    std::string v = default_version;
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
-}
-
 // The settings as the editors will have them: a file that opens enables the
 // 2400-baud model whatever it holds.
 void load_settings() {
@@ -186,7 +180,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.version) {
-        std::printf("%s %s\n", program_name, trimmed_version().c_str());
+        std::printf("%s %s\n", program_name, program_version().c_str());
         return 0;
     }
     if (o.init) {

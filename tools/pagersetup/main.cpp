@@ -27,12 +27,6 @@ void print_usage(std::FILE* out) {
                  program_name, sys_file_name);
 }
 
-std::string trimmed_version() {
-    std::string v = default_version;
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
-}
-
 int run_form() {
     const std::string failure = term::start();
     if (!failure.empty()) {
@@ -67,7 +61,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version") {
-            std::printf("%s %s\n", program_name, trimmed_version().c_str());
+            std::printf("%s %s\n", program_name, program_version().c_str());
             return 0;
         }
         if (arg == "--print") {
