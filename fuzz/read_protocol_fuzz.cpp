@@ -13,7 +13,7 @@
 
 namespace {
 
-using Reader = int (*)();
+using Reader = LinkResult (*)();
 constexpr Reader system_records[] = {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5};
 constexpr Reader message_records[] = {teird1, teird2, teird3, teird4,  teird5,  teird6,
                                       teird7, teird8, teird9, teird10, teird11, teird12};

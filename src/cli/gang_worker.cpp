@@ -85,14 +85,15 @@ std::string enter_pager(const CradleJob& job, const PortWatch& watch) {
     for (int tries = 0;; ++tries) {
         const int rc = enter_command_mode(silent_observer());
         if (watch.gone()) return "the port went away (" + job.port + " is gone)";
-        if (rc != 1 && rc != 2 && watch.parent_spoke()) return "-";
-        if (rc == 1) return "";
-        if (rc == 2) {
-            if (answer_password(job.group_password.c_str(), PasswordUse::group, silent_observer()) == ACK)
-                return "";
+        if (rc != link_passed && rc != link_locked && watch.parent_spoke()) return "-";
+        if (rc == link_passed) return "";
+        if (rc == link_locked) {
+            const int reply =
+                answer_password(job.group_password.c_str(), PasswordUse::group, silent_observer());
+            if (password_reply_result(reply) == link_passed) return "";
             return "the pager refused the group password";
         }
-        if (rc == -3) return "the pager is locked or of the wrong kind";
+        if (rc == link_wrong_pager) return "the pager is locked or of the wrong kind";
         if (tries >= 2) return "the pager does not answer the handshake properly";
     }
 }

@@ -127,7 +127,7 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
         CommandLineProgress progress(report);
         const EntryWaitKeyboard keyboard;
         int rc = enter_command_mode(progress);
-        if (rc == 2) {
+        if (rc == link_locked) {
             std::string problem;
             const std::optional<std::string> password =
                 find_password({args.password_file, password_variable, "Pager password: "}, problem);
@@ -136,7 +136,7 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
                 return report.problem("the pager asks for its password: give --password-file FILE or " +
                                           std::string(password_variable),
                                       exit_password);
-            rc = answer_password(password->c_str(), PasswordUse::current, progress) == ACK ? 1 : -4;
+            rc = password_reply_result(answer_password(password->c_str(), PasswordUse::current, progress));
         }
         if (rc < 0) return report.problem(link_problem(rc), status_for_link_result(rc));
         rc = read_pager(progress);

@@ -152,19 +152,19 @@ EntryWaitKeyboard::~EntryWaitKeyboard() { kbd::set_key_source(static_cast<kbd::K
 
 int status_for_link_result(int rc) {
     switch (rc) {
-    case -1: return exit_no_pager;
-    case -3: return exit_locked;
-    case -4: return exit_password;
+    case link_not_acknowledged: return exit_no_pager;
+    case link_wrong_pager: return exit_locked;
+    case link_invalid_password: return exit_password;
     default: return exit_failed;
     }
 }
 
 std::string link_problem(int rc) {
     switch (rc) {
-    case -1: return "no pager answers on " + link_port_path();
-    case -2: return "the line to the pager failed (read/write error)";
-    case -3: return "the pager is locked, or is not a pager of this program's family";
-    case -4: return "the pager refused the password";
+    case link_not_acknowledged: return "no pager answers on " + link_port_path();
+    case link_read_write_error: return "the line to the pager failed (read/write error)";
+    case link_wrong_pager: return "the pager is locked, or is not a pager of this program's family";
+    case link_invalid_password: return "the pager refused the password";
     case verify_mismatch: return "the pager does not hold what was written";
     default: return "the pager failed a step";
     }
@@ -189,7 +189,7 @@ PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress
     progress.set_pager(job.pager);
     int rc = enter_command_mode(progress);
     std::string answered;
-    if (rc == 2) {
+    if (rc == link_locked) {
         const std::optional<std::string> group =
             job.group_password != nullptr ? job.group_password->get() : std::nullopt;
         if (job.group_password != nullptr && !job.group_password->problem().empty())
@@ -199,7 +199,7 @@ PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress
                     "the pager asks for its group password: give --group-password-file FILE or "
                     "PAGER_GROUP_PASSWORD"};
         answered = *group;
-        rc = answer_password(answered.c_str(), PasswordUse::group, progress) == ACK ? 1 : -4;
+        rc = password_reply_result(answer_password(answered.c_str(), PasswordUse::group, progress));
     }
     if (rc < 0) return {status_for_link_result(rc), link_problem(rc)};
     PagerPlan plan;
@@ -211,9 +211,9 @@ PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress
     const PagerOutcome outcome = program_entered_pager(plan, progress);
     if (!outcome.refusal.empty()) return {refusal_status(), outcome.refusal};
     if (outcome.result < 0)
-        return {outcome.result == -4 ? exit_password : exit_failed, std::string("failed at ") +
-                                                                        step_name(outcome.failed_step) +
-                                                                        ": " + link_problem(outcome.result)};
+        return {outcome.result == link_invalid_password ? exit_password : exit_failed,
+                std::string("failed at ") + step_name(outcome.failed_step) + ": " +
+                    link_problem(outcome.result)};
     return {exit_ok, ""};
 }
 

@@ -13,12 +13,12 @@ constexpr long entry_pause = 20000;
 
 }  // namespace
 
-int entry() {
+LinkResult entry() {
     trace_note("entry");
     // STX until the pager answers; a waiting key (Esc in the dialogue) ends
     // the attempt and stays unread for the caller.
     for (;;) {
-        if (kbd::kbhit()) return -1;
+        if (kbd::kbhit()) return link_not_acknowledged;
         discard_stale_input();
         auxout(STX);
         if (auxin() == ACK) break;
@@ -34,18 +34,18 @@ int entry() {
     if (family.pause_before_echo) pause_counts(entry_pause);
     auxout(m);
     switch (auxin()) {
-    case ACK: return 1;
-    case REPLY_J: return 2;
-    case REPLY_K: return -3;
-    default: return -2;
+    case ACK: return link_passed;
+    case REPLY_J: return link_locked;
+    case REPLY_K: return link_wrong_pager;
+    default: return link_read_write_error;
     }
 }
 
-int tpasst() {
+LinkResult tpasst() {
     if (link_family().extra_pauses) pause_counts(entry_pause);
     auxout(STX);
     trace_hide_next_sent(4);
     for (const std::uint8_t b : tlp1) auxout(b);
     auxout(ETX);
-    return 1;
+    return link_passed;
 }

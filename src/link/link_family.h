@@ -4,13 +4,15 @@
 // in the family's model table (image/family.h).
 #pragma once
 
+#include "link/link_result.h"
+
 struct LinkFamily {
-    bool keeps_model_byte;         // the model byte goes to pajid
-    bool pause_before_echo;        // 20,000 counts before echoing the model byte
-    int wrong_model_result;        // entry() result for a model byte of another family
-    bool extra_pauses;             // 20,000 counts before passwords and after some ACKs
-    int system_entry52;            // the write constant of rom entry 52
-    unsigned message_end_wait_ms;  // wait after the end record of the message memory
+    bool keeps_model_byte;          // the model byte goes to pajid
+    bool pause_before_echo;         // 20,000 counts before echoing the model byte
+    LinkResult wrong_model_result;  // entry() result for a model byte of another family
+    bool extra_pauses;              // 20,000 counts before passwords and after some ACKs
+    int system_entry52;             // the write constant of rom entry 52
+    unsigned message_end_wait_ms;   // wait after the end record of the message memory
 };
 
 const LinkFamily& link_family();

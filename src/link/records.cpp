@@ -38,20 +38,20 @@ void send_end_record() {
     for (const char* c = end_record; *c != '\0'; ++c) auxout(*c);
 }
 
-int read_data_record(int address, int count, const ByteStore& store) {
+LinkResult read_data_record(int address, int count, const ByteStore& store) {
     char header[10];
     format_header(address, count, header);
     for (int i = 0; i < 9; ++i)
-        if (auxin() != header[i]) return -2;
+        if (auxin() != header[i]) return link_read_write_error;
     const int mask = link_mask();
     int sum = count + ((address >> 8) & 0xFF) + (address & 0xFF);
     for (int i = 0; i < count; ++i) {
         // A time-out (0) is never part of a record: the line has gone quiet,
         // and waiting out every remaining character would take minutes.
         const int c1 = auxin();
-        if (c1 == 0) return -2;
+        if (c1 == 0) return link_read_write_error;
         const int c2 = auxin();
-        if (c2 == 0) return -2;
+        if (c2 == 0) return link_read_write_error;
         const int high = decconv(c1) ^ (mask >> 4);
         const int low = decconv(c2) ^ (mask & 15);
         // A character that is no hex digit decodes out of range; keep the
@@ -61,18 +61,18 @@ int read_data_record(int address, int count, const ByteStore& store) {
         sum = (sum + (byte ^ mask)) & 0xFF;
     }
     const int c1 = auxin();
-    if (c1 == 0) return -2;
+    if (c1 == 0) return link_read_write_error;
     const int checksum = (16 * decconv(c1) + decconv(auxin())) & 0xFF;
-    if (((256 - sum) & 0xFF) != checksum) return -2;
-    if (auxin() != CR) return -2;
-    if (auxin() != LF) return -2;
-    return 1;
+    if (((256 - sum) & 0xFF) != checksum) return link_read_write_error;
+    if (auxin() != CR) return link_read_write_error;
+    if (auxin() != LF) return link_read_write_error;
+    return link_passed;
 }
 
-int read_end_record() {
+LinkResult read_end_record() {
     for (const char* c = end_record; *c != '\0'; ++c)
-        if (auxin() != *c) return -2;
-    return 1;
+        if (auxin() != *c) return link_read_write_error;
+    return link_passed;
 }
 
 bool command_acknowledged(int letter) {

@@ -2,6 +2,8 @@
 // link mask, checksum over the bytes as they travel, CR LF.
 #pragma once
 
+#include "link/link_result.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -16,9 +18,9 @@ void send_end_record();
 // leaves what came. 1 for a good record, -2 at the first deviation (nothing
 // more of the record is read).
 using ByteStore = std::function<void(int index, std::uint8_t byte)>;
-int read_data_record(int address, int count, const ByteStore& store);
+LinkResult read_data_record(int address, int count, const ByteStore& store);
 // Reads the end record; 1 when it matches character by character, else -2.
-int read_end_record();
+LinkResult read_end_record();
 
 // Sends a command letter and waits for its acknowledgement; true on ACK.
 bool command_acknowledged(int letter);

@@ -17,7 +17,7 @@ void family_pause_if_any() {
     if (link_family().extra_pauses) pause_counts(family_pause);
 }
 
-int final_reply() { return auxin() == ACK ? 1 : -2; }
+LinkResult final_reply() { return auxin() == ACK ? link_passed : link_read_write_error; }
 
 void send_wire_record(int address, const WireText& text) {
     std::array<int, 16> bytes{};
@@ -37,18 +37,18 @@ void fix_system_entries() {
     rom[55] = (256 - (sum & 0xFF)) & 0xFF;
 }
 
-int tpaswt() {
+LinkResult tpaswt() {
     trace_note("new password");
-    if (!command_acknowledged('B')) return -1;
+    if (!command_acknowledged('B')) return link_not_acknowledged;
     tpasst();
-    if (auxin() != REPLY_J) return -2;
+    if (auxin() != REPLY_J) return link_read_write_error;
     tpasst();
     return final_reply();
 }
 
-int sysfwt() {
+LinkResult sysfwt() {
     trace_note("write system data");
-    if (!command_acknowledged('E')) return -1;
+    if (!command_acknowledged('E')) return link_not_acknowledged;
     fix_system_entries();
     family_pause_if_any();
     for (int r = 0; r < 4; ++r) {
@@ -59,16 +59,16 @@ int sysfwt() {
     return final_reply();
 }
 
-int frwrwt() {
+LinkResult frwrwt() {
     trace_note("write message memory");
-    if (!command_acknowledged('G')) return -1;
+    if (!command_acknowledged('G')) return link_not_acknowledged;
     family_pause_if_any();
     send_wire_record(0x0040, stp01);
     for (int n = 1; n <= 4; ++n) send_wire_record(0x0040 + 16 * n, preset_wire(n));
     return frwrwt2();
 }
 
-int frwrwt2() {
+LinkResult frwrwt2() {
     for (int n = 5; n <= 10; ++n) send_wire_record(0x0040 + 16 * n, preset_wire(n));
     send_wire_record(0x00F0, func011);
     send_end_record();
@@ -76,9 +76,9 @@ int frwrwt2() {
     return final_reply();
 }
 
-int datwt() {
+LinkResult datwt() {
     trace_note("write clock record");
-    if (!command_acknowledged('E')) return -1;
+    if (!command_acknowledged('E')) return link_not_acknowledged;
     family_pause_if_any();
     send_data_record(0xF000, timst.data(), 3);
     send_end_record();

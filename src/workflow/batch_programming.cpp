@@ -228,8 +228,8 @@ int mismatch_box(int pager, const PagerOutcome& outcome) {
     std::snprintf(fallback, sizeof fallback, "Pager %d FAILED Verification ESC - Abort", pager);
     std::string field, sent, read;
     if (outcome.mismatches.empty()) {
-        field =
-            outcome.result == -4 ? "The pager refused the password." : "The pager could not be read back.";
+        field = outcome.result == link_invalid_password ? "The pager refused the password."
+                                                        : "The pager could not be read back.";
     } else {
         const Mismatch& m = outcome.mismatches.front();
         field = m.field.substr(0, 45);
@@ -320,16 +320,17 @@ bool enter_next_pager(const char* group_psw) {
             key = read_whole_key();
         } else {
             const int rc = enter_command_mode(silent_observer());
-            if (rc == -1 && kbd::kbhit()) {
+            if (rc == link_not_acknowledged && kbd::kbhit()) {
                 // The handshake gave way to a key typed while no pager answered.
                 key = read_whole_key();
                 if (key == ESC) return false;
                 continue;
             }
             discard_waiting_keys();
-            if (rc == 1) return true;
-            if (rc == 2) {
-                if (answer_password(group_psw, PasswordUse::group, silent_observer()) == ACK) return true;
+            if (rc == link_passed) return true;
+            if (rc == link_locked) {
+                const int reply = answer_password(group_psw, PasswordUse::group, silent_observer());
+                if (password_reply_result(reply) == link_passed) return true;
                 key = wrong_group_password_box();
             } else if (const int box = link_error_number(rc); box != 0) {
                 key = error_msg(box);

@@ -71,7 +71,7 @@ int run_step(StepObserver& observer, Step step, Action action, int detail = 0) {
 }
 
 int read_system_records() {
-    using RecordReader = int (*)();
+    using RecordReader = LinkResult (*)();
     static constexpr RecordReader records[] = {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5};
     for (RecordReader read_record : records)
         if (const int rc = read_record(); rc < 0) return rc;
@@ -79,7 +79,7 @@ int read_system_records() {
 }
 
 int read_message_records(StepObserver& observer) {
-    using RecordReader = int (*)();
+    using RecordReader = LinkResult (*)();
     static constexpr RecordReader records[12] = {teird1, teird2, teird3, teird4,  teird5,  teird6,
                                                  teird7, teird8, teird9, teird10, teird11, teird12};
     for (int i = 1; i <= 12; ++i)
@@ -116,7 +116,7 @@ int paused(Action action) {
 }
 
 // A clock routine's result (its value plus 1, or -1) as a step result.
-int clock_step(int rc) { return rc < 0 ? -1 : 1; }
+LinkResult clock_step(int rc) { return rc < 0 ? link_not_acknowledged : link_passed; }
 
 class SilentObserver : public StepObserver {};
 
@@ -177,7 +177,12 @@ StepObserver& silent_observer() {
 CradlePort::CradlePort() : status_(open_port()) {}
 CradlePort::~CradlePort() { close_port(); }
 
-int enter_command_mode(StepObserver& observer) { return run_step(observer, Step::entry, entry); }
+LinkResult enter_command_mode(StepObserver& observer) {
+    observer.step_started(Step::entry, 0);
+    const LinkResult rc = entry();
+    observer.step_result(Step::entry, rc, 0);
+    return rc;
+}
 
 int answer_password(const char* typed, PasswordUse use, StepObserver& observer) {
     observer.step_started(Step::password, 0);
@@ -187,7 +192,7 @@ int answer_password(const char* typed, PasswordUse use, StepObserver& observer) 
     paswrd();
     tpasst();
     const int reply = auxin();
-    observer.step_result(Step::password, reply == ACK ? 1 : -4, 0);
+    observer.step_result(Step::password, password_reply_result(reply), 0);
     return reply;
 }
 
@@ -287,7 +292,7 @@ int verify_pager(const std::string& password, PasswordUse use, std::vector<Misma
     const PagerImage sent = pager_image;
     trace_note("verify: entering command mode again");
     int rc = entry();
-    if (rc == 2) {
+    if (rc == link_locked) {
         // The new write password is what the pager holds now; it went out
         // padded with blanks.
         std::string answer = password;
@@ -296,9 +301,9 @@ int verify_pager(const std::string& password, PasswordUse use, std::vector<Misma
             answer.resize(4, ' ');
             use = PasswordUse::group;
         }
-        rc = answer_password(answer.c_str(), use, silent_observer()) == ACK ? 1 : -4;
+        rc = password_reply_result(answer_password(answer.c_str(), use, silent_observer()));
     }
-    if (rc == 1) {
+    if (rc == link_passed) {
         trace_note("verify: reading back");
         rc = read_system_records();
         if (rc > 0) rc = read_message_records(silent_observer());
@@ -355,10 +360,10 @@ PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer
 
 int link_error_number(int rc) {
     switch (rc) {
-    case -1: return 7;
-    case -2: return 8;
-    case -3: return 9;
-    case -4: return 10;
+    case link_not_acknowledged: return 7;
+    case link_read_write_error: return 8;
+    case link_wrong_pager: return 9;
+    case link_invalid_password: return 10;
     default: return 0;
     }
 }

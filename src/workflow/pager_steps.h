@@ -13,9 +13,11 @@
 //   user typed, a group password, an option), never asked for here.
 // * The image and the line are one per process (pager_image, open_port):
 //   hold a CradlePort for as long as you talk to the pager, then
-//       int rc = enter_command_mode(observer);            // 1, 2 (locked) or < 0
-//       if (rc == 2) rc = answer_password(text, PasswordUse::current, observer) == ACK ? 1 : -4;
-//       if (rc == 1) rc = read_pager(observer);           // or program_entered_pager(plan, observer)
+//       int rc = enter_command_mode(observer);  // link_passed, link_locked or < 0
+//       if (rc == link_locked)
+//           rc = password_reply_result(answer_password(text, PasswordUse::current, observer));
+//       if (rc == link_passed) rc = read_pager(observer);           // or program_entered_pager(plan,
+//       observer)
 //   A negative result is a link fault; link_error_number(rc) says which of
 //   the editor's error boxes (7 to 10) stands for it.
 // * program_entered_pager() is the whole programming of one pager that is
@@ -45,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link_result.h"
 #include "workflow/address_advance.h"
 
 // The steps, in the order a read or a write takes them.
@@ -109,9 +112,9 @@ private:
     int status_;
 };
 
-// The entry handshake (steps entry): 1 ready, 2 the pager waits for its
-// password, -1/-2/-3 as the link gives them.
-int enter_command_mode(StepObserver& observer);
+// The entry handshake (steps entry): link_passed ready, link_locked the
+// pager waits for its password, a negative result as the link gives it.
+LinkResult enter_command_mode(StepObserver& observer);
 
 // Which password is being answered: the current password of a read (where a
 // typed clear-password code sends the code that clears the lock), or the
@@ -242,9 +245,9 @@ struct ProgrammingSettings {
 void set_programming_settings(const ProgrammingSettings& settings);
 const ProgrammingSettings& programming_settings();
 
-// The editor's error box (7 to 10) for a negative link result: -1 connection
-// error 7, -2 read/write error 8, -3 wrong or locked pager 9, -4 invalid
-// password 10; 0 for any other value.
+// The editor's error box (7 to 10) for a negative link result: connection
+// error 7 (link_not_acknowledged), read/write error 8, wrong or locked pager
+// 9, invalid password 10; 0 for any other value.
 int link_error_number(int rc);
 
 // The pager's weekday code (0 = Monday .. 6 = Sunday) for a calendar weekday

@@ -40,7 +40,8 @@ public:
     void step_result(Step step, int rc, int) override {
         switch (step) {
         case Step::entry:
-            if (rc == -1 && kbd::kbhit()) read_whole_key();  // a key stopped a handshake nobody answered
+            if (rc == link_not_acknowledged && kbd::kbhit())
+                read_whole_key();  // a key stopped a handshake nobody answered
             con::cputs(rc < 0 ? "     FAILED" : "     Successful");
             break;
         case Step::password:
@@ -70,12 +71,13 @@ int read_one_pager() {
     print_at(10, 5, "Progress                            Status");
     print_at(2, 3, "                                                            ");
     int rc = enter_command_mode(progress);
-    if (rc == 2) {
-        rc = get_paswrd(progress) == ACK ? 1 : -4;
-    } else if (rc == -2 || rc == -3) {
-        rc = rc == -2 ? -3 : -2;  // a read shows "K" as a read/write error, "I" as a wrong pager
+    if (rc == link_locked) {
+        rc = password_reply_result(get_paswrd(progress));
+    } else if (rc == link_read_write_error || rc == link_wrong_pager) {
+        // a read shows "K" as a read/write error, "I" as a wrong pager
+        rc = rc == link_read_write_error ? link_wrong_pager : link_read_write_error;
     }
-    if (rc == 1) {
+    if (rc == link_passed) {
         rc = read_pager(progress);
         report_pager_read(rc);
     }

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
 };
 
 int write_all() {
-    for (int (*step)() : {sysfwt, frwrwt}) {
+    for (LinkResult (*step)() : {sysfwt, frwrwt}) {
         if (const int rc = step(); rc < 0) return rc;
     }
     datsty(6);
@@ -58,9 +59,10 @@ int write_all() {
 }
 
 int read_all() {
-    int (*const steps[])() = {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5, teird1,  teird2,  teird3, teird4,
-                              teird5,  teird6,  teird7,  teird8,  teird9,  teird10, teird11, teird12};
-    for (int (*step)() : steps)
+    LinkResult (*const steps[])() = {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5, teird1,
+                                     teird2,  teird3,  teird4,  teird5,  teird6,  teird7,
+                                     teird8,  teird9,  teird10, teird11, teird12};
+    for (LinkResult (*step)() : steps)
         if (const int rc = step(); rc < 0) return rc;
     return 1;
 }
@@ -158,7 +160,7 @@ TEST_F(LinkRoundTrip, BatchModeTakesANewPagerAfterEachProgramming) {
 TEST_F(LinkRoundTrip, InjectedFaultsReachTheLinkAsItsFailureCodes) {
     struct Case {
         std::vector<std::string> options;
-        int (*run)();
+        std::function<int()> run;
         int result;
     };
     const int foreign_model = this_family().models[0].model_byte == 97 ? 98 : 97;

@@ -78,7 +78,7 @@ TEST_F(LinkTest, PasswordFrameCarriesTheBytesUnmaskedAndUnencoded) {
 
 TEST_F(LinkTest, NoAckToACommandLetterSendsNothingMore) {
     struct Case {
-        int (*fn)();
+        LinkResult (*fn)();
         char letter;
     };
     const auto before = rom;
@@ -132,7 +132,7 @@ TEST_F(LinkTest, SystemChecksumIsZeroWhenTheEntriesAlreadyAddUp) {
 }
 
 TEST_F(LinkTest, WrongFinalReplyIsMinusTwo) {
-    for (int (*fn)() : {sysfwt, frwrwt, datwt}) {
+    for (LinkResult (*fn)() : {sysfwt, frwrwt, datwt}) {
         line = serial::ScriptedLine{};
         line.reply_byte(ACK).reply_byte('I');
         EXPECT_EQ(fn(), -2);
@@ -199,7 +199,7 @@ std::string system_answer(const std::vector<int>& block) {
 
 int read_system() {
     int rc = 1;
-    for (int (*fn)() : {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5})
+    for (LinkResult (*fn)() : {sysfrd1, sysfrd2, sysfrd3, sysfrd4, sysfrd5})
         if ((rc = fn()) < 0) break;
     return rc;
 }
@@ -217,9 +217,9 @@ TEST_F(LinkTest, MessageMemoryIsReadIntoWireImagesAndEditStrings) {
     std::string answer(1, static_cast<char>(ACK));
     for (int n = 0; n <= 10; ++n) answer += masked_record(0x40 + 16 * n, std::vector<int>(16, 'a' + n));
     line.reply(answer + end_record);
-    int (*const routines[])() = {teird1, teird2, teird3, teird4,  teird5,  teird6,
-                                 teird7, teird8, teird9, teird10, teird11, teird12};
-    for (int (*fn)() : routines) ASSERT_EQ(fn(), 1);
+    LinkResult (*const routines[])() = {teird1, teird2, teird3, teird4,  teird5,  teird6,
+                                        teird7, teird8, teird9, teird10, teird11, teird12};
+    for (LinkResult (*fn)() : routines) ASSERT_EQ(fn(), 1);
     EXPECT_EQ(line.sent_text(), "H");
     EXPECT_EQ(std::string(pwr01.data()), std::string(16, 'a'));
     for (int n = 1; n <= 10; ++n) {
@@ -328,7 +328,7 @@ TEST_F(LinkTest, EndRecordFaults) {
 }
 
 TEST_F(LinkTest, NoAckToAReadCommandReadsNothing) {
-    for (int (*fn)() : {sysfrd1, teird1}) {
+    for (LinkResult (*fn)() : {sysfrd1, teird1}) {
         line = serial::ScriptedLine{};
         line.reply_byte(0x15).reply(masked_record(0, byte_run(0, 16)));
         EXPECT_EQ(fn(), -1);

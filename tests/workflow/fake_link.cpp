@@ -30,12 +30,12 @@ int count(const std::string& routine) {
 
 namespace {
 
-int answer(const char* routine) {
+LinkResult answer(const char* routine) {
     auto& l = fake_link::line();
     l.calls.emplace_back(routine);
     if (const auto effect = l.effects.find(routine); effect != l.effects.end()) effect->second();
     const auto it = l.results.find(routine);
-    return it == l.results.end() ? 1 : it->second;
+    return it == l.results.end() ? link_passed : static_cast<LinkResult>(it->second);
 }
 
 int reply_after_password() {
@@ -61,26 +61,26 @@ const std::string& link_port_path() {
     return path;
 }
 
-int entry() {
+LinkResult entry() {
     auto& l = fake_link::line();
     if (l.during_entry) l.during_entry();
     if (l.entry_stops_on_key && kbd::kbhit()) {
         l.calls.emplace_back("entry-key");
-        return -1;
+        return link_not_acknowledged;
     }
     l.calls.emplace_back("entry");
-    if (l.entry_results.empty()) return 1;
+    if (l.entry_results.empty()) return link_passed;
     const int rc = l.entry_results.front();
     l.entry_results.pop_front();
-    return rc;
+    return static_cast<LinkResult>(rc);
 }
 
-int tpasst() {
+LinkResult tpasst() {
     auto& l = fake_link::line();
     l.calls.emplace_back("tpasst");
     l.sent_passwords.push_back({tlp1[0], tlp1[1], tlp1[2], tlp1[3]});
     awaiting_password_reply = true;
-    return 1;
+    return link_passed;
 }
 
 int auxin() {
@@ -89,22 +89,22 @@ int auxin() {
     return reply_after_password();
 }
 
-int tpaswt() {
+LinkResult tpaswt() {
     auto& l = fake_link::line();
     l.sent_passwords.push_back({tlp1[0], tlp1[1], tlp1[2], tlp1[3]});
     return answer("tpaswt");
 }
 
-int sysfwt() {
+LinkResult sysfwt() {
     fake_link::line().programmed_addresses.push_back(
         {radrs1(), radrs2(), radrs3(), radrs4(), radrs5(), radrs6()});
     return answer("sysfwt");
 }
 // The stand-in pager keeps the image as it is, so nothing needs fixing.
 void fix_system_entries() {}
-int frwrwt() { return answer("frwrwt"); }
-int frwrwt2() { return answer("frwrwt2"); }
-int datwt() { return answer("datwt"); }
+LinkResult frwrwt() { return answer("frwrwt"); }
+LinkResult frwrwt2() { return answer("frwrwt2"); }
+LinkResult datwt() { return answer("datwt"); }
 
 namespace {
 int clock_part(int index, int value, int low, int high) {
@@ -119,21 +119,21 @@ int datsty(int d) { return clock_part(0, d, 0, 6); }
 int datstj(int d) { return clock_part(1, d, 0, 23); }
 int datstf(int d) { return clock_part(2, d, 0, 59); }
 
-int sysfrd1() { return answer("sysfrd1"); }
-int sysfrd2() { return answer("sysfrd2"); }
-int sysfrd3() { return answer("sysfrd3"); }
-int sysfrd4() { return answer("sysfrd4"); }
-int sysfrd5() { return answer("sysfrd5"); }
-int teird1() { return answer("teird1"); }
-int teird2() { return answer("teird2"); }
-int teird3() { return answer("teird3"); }
-int teird4() { return answer("teird4"); }
-int teird5() { return answer("teird5"); }
-int teird6() { return answer("teird6"); }
-int teird7() { return answer("teird7"); }
-int teird8() { return answer("teird8"); }
-int teird9() { return answer("teird9"); }
-int teird10() { return answer("teird10"); }
-int teird11() { return answer("teird11"); }
-int teird12() { return answer("teird12"); }
+LinkResult sysfrd1() { return answer("sysfrd1"); }
+LinkResult sysfrd2() { return answer("sysfrd2"); }
+LinkResult sysfrd3() { return answer("sysfrd3"); }
+LinkResult sysfrd4() { return answer("sysfrd4"); }
+LinkResult sysfrd5() { return answer("sysfrd5"); }
+LinkResult teird1() { return answer("teird1"); }
+LinkResult teird2() { return answer("teird2"); }
+LinkResult teird3() { return answer("teird3"); }
+LinkResult teird4() { return answer("teird4"); }
+LinkResult teird5() { return answer("teird5"); }
+LinkResult teird6() { return answer("teird6"); }
+LinkResult teird7() { return answer("teird7"); }
+LinkResult teird8() { return answer("teird8"); }
+LinkResult teird9() { return answer("teird9"); }
+LinkResult teird10() { return answer("teird10"); }
+LinkResult teird11() { return answer("teird11"); }
+LinkResult teird12() { return answer("teird12"); }
 void trace_note(const std::string&) {}
