@@ -17,6 +17,7 @@
 // --checks DIR also programs the pager once verified (read back and
 // compared) and once after a backup into DIR, to show what each adds.
 
+#include "dialogue/read_write_dialogue.h"
 #include "image/defaults.h"
 #include "image/model.h"
 #include "image/pager_image.h"
@@ -29,7 +30,6 @@
 #include "support/scripted_keys.h"
 #include "tui/system_settings.h"
 #include "workflow/pager_steps.h"
-#include "workflow/read_write_dialogue.h"
 
 #include <algorithm>
 #include <chrono>

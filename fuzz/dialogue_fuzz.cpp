@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dialogue/read_write_dialogue.h"
 #include "image/defaults.h"
 #include "image/family.h"
 #include "image/model.h"
@@ -27,7 +28,6 @@
 #include "platform/serial.h"
 #include "platform/timing.h"
 #include "tui/system_settings.h"
-#include "workflow/read_write_dialogue.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 # only its own layer and the layers below it, nothing of the tests, tools or
 # programs, and no path that climbs out of its folder; the programs' mains
 # (apps/) include only the top layers; the tools include no editor layer
-# (shell, cli).
+# (dialogue, shell, cli); and a layer stays off the layers set beside it
+# (the command line uses the headless workflow, never the editor's dialogue).
 #   scripts/check-layers.sh <source root> <layer>...    layers lowest first
 # Prints one line per wrong include and exits 1 when there is any.
 set -euo pipefail
@@ -11,6 +12,9 @@ root=$1
 shift
 layers=("$@")
 top_layers=(shell cli)
+editor_layers=(dialogue shell cli)
+# "<layer>:<layer below it>": the first may not use the second.
+beside=(cli:dialogue)
 
 declare -A rank=()
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
@@ -64,6 +68,8 @@ if [ -d "$root/src" ]; then
         [ -n "${rank[$used]+set}" ] || continue
         if [ "${rank[$used]}" -gt "${rank[$layer]}" ]; then
           fail "$rel:$line: includes \"$path\": $layer may not use $used, a higher layer"
+        elif is_in "$layer:$used" "${beside[@]}"; then
+          fail "$rel:$line: includes \"$path\": $layer may not use $used, a layer beside it"
         fi
       done < <(includes_of "$file")
     done < <(find "$dir" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
@@ -91,8 +97,8 @@ check_programs() {
 }
 
 tool_layers=()
-for layer in "${layers[@]}"; do is_in "$layer" "${top_layers[@]}" || tool_layers+=("$layer"); done
+for layer in "${layers[@]}"; do is_in "$layer" "${editor_layers[@]}" || tool_layers+=("$layer"); done
 check_programs apps "a program's main starts the program through ${top_layers[*]} only" "${top_layers[@]}"
-check_programs tools "a tool uses no layer of the editor's own (${top_layers[*]})" "${tool_layers[@]}"
+check_programs tools "a tool uses no layer of the editor's own (${editor_layers[*]})" "${tool_layers[@]}"
 
 exit $status

@@ -11,7 +11,7 @@
 #include "cli/report.h"
 #include "register/register_location.h"
 #include "shell/program.h"
-#include "workflow/batch_programming.h"
+#include "workflow/batch_image.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/workers.h"
-#include "workflow/batch_programming.h"
+#include "workflow/batch_image.h"
 #include "workflow/pager_steps.h"
 #include "workflow/register_hooks.h"
 

@@ -11,7 +11,7 @@
 #include "platform/line_prompt.h"
 #include "platform/terminal.h"
 #include "workflow/address_advance.h"
-#include "workflow/batch_programming.h"
+#include "workflow/batch_image.h"
 #include "workflow/register_hooks.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "shell/edit_session.h"
 #include "shell/session_dialogues.h"
 
+#include "dialogue/read_write_dialogue.h"
 #include "forms/config_dialogue.h"
 #include "forms/defaults_menu.h"
 #include "forms/fields.h"
@@ -12,7 +13,6 @@
 #include "tui/caution.h"
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
-#include "workflow/read_write_dialogue.h"
 
 namespace {
 

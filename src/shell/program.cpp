@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "config/system_file.h"
+#include "dialogue/register_boxes.h"
 #include "image/defaults.h"
 #include "image/family.h"
 #include "image/model.h"
@@ -17,7 +18,6 @@
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
 #include "workflow/pager_steps.h"
-#include "workflow/register_boxes.h"
 
 namespace {
 

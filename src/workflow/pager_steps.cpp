@@ -13,8 +13,8 @@
 #include "link/write_protocol.h"
 #include "platform/files.h"
 #include "platform/timing.h"
-#include "workflow/dialogue_family.h"
 #include "workflow/pager_backup.h"
+#include "workflow/steps_family.h"
 
 #include <cctype>
 #include <cstring>
@@ -55,7 +55,7 @@ void put_password(const char* typed) {
 }
 
 void forget_new_password() {
-    if (dialogue_family().zero_whole_password)
+    if (steps_family().zero_whole_password)
         pagerpsw.fill(0);
     else
         pagerpsw[0] = '\0';

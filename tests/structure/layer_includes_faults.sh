@@ -4,7 +4,7 @@
 #   layer_includes_faults.sh <check script>
 set -euo pipefail
 check=$1
-layers=(platform image link tui config forms workflow shell cli)
+layers=(platform image link tui config register forms workflow dialogue shell cli)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -21,12 +21,20 @@ cases=(
   'src/workflow/steps.cpp|tests/workflow/fake_link.h|from tests/'
   'src/workflow/steps.cpp|tools/pagersim/pager_engine.h|from tools/'
   'src/gadgets/gadget.cpp|platform/serial.h|src/gadgets: not a layer'
+  'src/dialogue/batch_programming.cpp|workflow/pager_steps.h|ok'
+  'src/shell/program.cpp|dialogue/register_boxes.h|ok'
+  'src/cli/pager_run.cpp|workflow/batch_image.h|ok'
+  'src/cli/front.cpp|shell/program.h|ok'
+  'src/workflow/pager_steps.cpp|dialogue/dialogue_keys.h|workflow may not use dialogue, a higher layer'
+  'src/cli/pager_run.cpp|dialogue/batch_programming.h|src/cli/pager_run.cpp:3: includes "dialogue/batch_programming.h": cli may not use dialogue, a layer beside it'
   'apps/wideedit_main.cpp|shell/program.h|ok'
   'apps/wideedit_main.cpp|cli/commands.h|ok'
   'apps/wideedit_main.cpp|platform/serial.h|starts the program through shell cli only'
   'tools/pagersim/main.cpp|image/pager_image.h|ok'
   'tools/pagersim/main.cpp|pager_engine.h|ok'
   'tools/pagersim/main.cpp|shell/program.h|a tool uses no layer of the editor'
+  'tools/pagermenu/main.cpp|dialogue/dialogue_keys.h|a tool uses no layer of the editor'
+  'tools/pagermenu/main.cpp|workflow/pager_steps.h|ok'
 )
 
 failures=0

@@ -5,6 +5,7 @@
 
 #include "fake_link.h"
 
+#include "dialogue/read_write_dialogue.h"
 #include "image/defaults.h"
 #include "image/model.h"
 #include "image/pager_image.h"
@@ -14,7 +15,6 @@
 #include "support/fake_time.h"
 #include "support/scripted_keys.h"
 #include "tui/system_settings.h"
-#include "workflow/read_write_dialogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workflow/dialogue_keys.h"
+#include "dialogue/dialogue_keys.h"
 
 #include "platform/keyboard.h"
 #include "tui/help_screens.h"

@@ -2,14 +2,7 @@
 // of a batch, and the address advance from one pager to the next.
 #pragma once
 
-#include "workflow/address_advance.h"
-
-// Start values of a dialogue: one pager, step 1, no marks, the six addresses
-// of the image (an empty slot becomes 0).
-void init_pgm_info(pgm_info* pinfo);
-
-// Writes the six ids back into the image through the address encoders.
-void store_ids_in_image(const pgm_info* pinfo);
+#include "workflow/batch_image.h"
 
 // The setup questions, in the progress window of the write dialogue. Returns
 // 1 when the user confirmed the batch, 27 when the user pressed Esc.

@@ -10,7 +10,7 @@
 #include "workflow/pager_steps.h"
 #include "workflow/pager_verify.h"
 
-#include "workflow/read_write_dialogue.h"
+#include "dialogue/read_write_dialogue.h"
 #include <filesystem>
 
 #include <cctype>

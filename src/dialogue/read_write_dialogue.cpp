@@ -1,5 +1,7 @@
-#include "workflow/read_write_dialogue.h"
+#include "dialogue/read_write_dialogue.h"
 
+#include "dialogue/batch_programming.h"
+#include "dialogue/dialogue_keys.h"
 #include "forms/field_engine.h"
 #include "link/serial_line.h"
 #include "platform/console.h"
@@ -8,8 +10,6 @@
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
 #include "tui/text_windows.h"
-#include "workflow/batch_programming.h"
-#include "workflow/dialogue_keys.h"
 #include "workflow/pager_steps.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "dialogue_fixture.h"
 #include "image/family.h"
 
+#include "dialogue/dialogue_family.h"
+#include "dialogue/read_write_dialogue.h"
 #include "image/addresses.h"
 #include "image/options.h"
 #include "link/serial_line.h"
-#include "workflow/dialogue_family.h"
 #include "workflow/pager_steps.h"
-#include "workflow/read_write_dialogue.h"
 
 #include <cstring>
 

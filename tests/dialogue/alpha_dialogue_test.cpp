@@ -1,7 +1,7 @@
 #include "dialogue_fixture.h"
 
+#include "dialogue/read_write_dialogue.h"
 #include "image/options.h"
-#include "workflow/read_write_dialogue.h"
 
 #include <cctype>
 #include <string>

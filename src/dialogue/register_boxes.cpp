@@ -1,4 +1,4 @@
-#include "workflow/register_boxes.h"
+#include "dialogue/register_boxes.h"
 
 #include "tui/popup_box.h"
 #include "tui/system_settings.h"

@@ -3,12 +3,12 @@
 #include "dialogue_fixture.h"
 
 #include "../support/scratch_dir.h"
+#include "dialogue/register_boxes.h"
 #include "image/addresses.h"
 #include "image/family.h"
 #include "image/pager_image.h"
 #include "platform/notes.h"
 #include "register/sqlite_register.h"
-#include "workflow/register_boxes.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "dialogue_fixture.h"
 
+#include "dialogue/read_write_dialogue.h"
 #include "image/options.h"
 #include "image/pager_image.h"
-#include "workflow/read_write_dialogue.h"
 
 namespace {
 
