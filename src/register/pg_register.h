@@ -22,8 +22,13 @@
 
 namespace reg {
 
+// How long a server that does not answer is waited for, unless the location
+// sets its own connect_timeout.
+inline constexpr int default_connect_seconds = 10;
+
 // `conninfo`: a postgresql:// URI or libpq's key=value form. Throws
 // RegisterError.
-std::unique_ptr<PagerRegister> open_pg_register(const std::string& conninfo);
+std::unique_ptr<PagerRegister> open_pg_register(const std::string& conninfo,
+                                                int connect_seconds = default_connect_seconds);
 
 }  // namespace reg

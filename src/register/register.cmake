@@ -1,5 +1,6 @@
 list(APPEND LAYER_SOURCES
   register.cpp
+  register_sql.cpp
   free_range.cpp
   sqlite_db.cpp
   sqlite_register.cpp

@@ -2,6 +2,7 @@
 
 #include "image/addresses.h"
 #include "platform/workstation.h"
+#include "register/register_sql.h"
 #include "register/sqlite_db.h"
 
 #include <algorithm>
@@ -22,73 +23,27 @@ using sqlite::Database;
 using sqlite::Statement;
 using sqlite::Transaction;
 
-constexpr const char* schema_v1 = R"sql(
-CREATE TABLE register_schema (version INTEGER NOT NULL);
-CREATE TABLE records (
-  id            INTEGER PRIMARY KEY,
-  uid           TEXT NOT NULL UNIQUE,
-  time          TEXT NOT NULL,
-  host          TEXT NOT NULL,
-  login         TEXT NOT NULL,
-  program       TEXT NOT NULL,
-  model         INTEGER NOT NULL,
-  port          TEXT NOT NULL,
-  action        TEXT NOT NULL CHECK (action IN ('read', 'program', 'verify', 'backup')),
-  config        TEXT NOT NULL,
-  verification  TEXT NOT NULL DEFAULT '',
-  backup_file   TEXT NOT NULL DEFAULT '',
-  batch_id      TEXT NOT NULL DEFAULT '',
-  batch_pager   INTEGER NOT NULL DEFAULT 0,
-  finished      INTEGER NOT NULL DEFAULT 0,
-  released_time TEXT NOT NULL DEFAULT '',
-  released_by   TEXT NOT NULL DEFAULT ''
-);
-CREATE INDEX records_time ON records (time);
-CREATE INDEX records_batch ON records (batch_id);
-CREATE TABLE record_addresses (
-  record_id INTEGER NOT NULL REFERENCES records (id),
-  slot      INTEGER NOT NULL CHECK (slot BETWEEN 1 AND 6),
-  cap_code  INTEGER NOT NULL,
-  function  INTEGER,
-  advanced  INTEGER NOT NULL,
-  PRIMARY KEY (record_id, slot)
-);
-CREATE INDEX record_addresses_cap_code ON record_addresses (cap_code);
-CREATE TABLE record_steps (
-  record_id INTEGER NOT NULL REFERENCES records (id),
-  position  INTEGER NOT NULL,
-  step      TEXT NOT NULL,
-  result    INTEGER NOT NULL,
-  PRIMARY KEY (record_id, position)
-);
-CREATE TABLE held (
-  cap_code  INTEGER PRIMARY KEY,
-  record_id INTEGER NOT NULL REFERENCES records (id)
-);
-CREATE INDEX held_record ON held (record_id);
-)sql";
+const sql::Statements& statements() { return sql::statements(sql::Dialect::sqlite); }
 
-constexpr const char* schema_v2 = R"sql(
-CREATE TABLE reservations (
-  first_code INTEGER NOT NULL,
-  last_code  INTEGER NOT NULL,
-  step       INTEGER NOT NULL CHECK (step IN (1, 8)),
-  count      INTEGER NOT NULL,
-  expires    TEXT NOT NULL,
-  host       TEXT NOT NULL,
-  login      TEXT NOT NULL
-);
-CREATE INDEX reservations_first ON reservations (first_code);
-)sql";
+Statement& bind_value(Statement& statement, int index, const sql::Value& value) {
+    using Kind = sql::Value::Kind;
+    if (value.kind == Kind::null) return statement.bind_null(index);
+    if (value.kind == Kind::integer) return statement.bind(index, value.number);
+    return statement.bind(index, value.text);
+}
 
-// The schema of each version, from the one before it; index 0 makes
-// version 1 from an empty file.
-constexpr const char* migrations[] = {schema_v1, schema_v2};
-static_assert(std::size(migrations) == schema_version);
+// The current row of a statement, for the common row reader.
+class StatementRow : public sql::Row {
+public:
+    explicit StatementRow(const Statement& s) : s_(s) {}
+    bool is_null(int column) const override { return s_.is_null(column); }
+    std::int64_t integer(int column) const override { return s_.integer(column); }
+    std::string text(int column) const override { return s_.text(column); }
+    std::string bytes(int column) const override { return s_.text(column); }
 
-constexpr const char* record_columns =
-    "id, uid, time, host, login, program, model, port, action, config, verification, backup_file, "
-    "batch_id, batch_pager, finished, released_time, released_by";
+private:
+    const Statement& s_;
+};
 
 // SQLite reports a write cut short by the file size limit as a plain I/O
 // error and may lose its errno on the way out; the file system then tells.
@@ -164,8 +119,7 @@ public:
             found = holders_now(codes);
             if (!found.empty() && !allow_reuse) return;
             insert(record);
-            Statement hold(*db_, "INSERT INTO held (cap_code, record_id) VALUES (?1, ?2) "
-                                 "ON CONFLICT (cap_code) DO UPDATE SET record_id = excluded.record_id");
+            Statement hold = statement(statements().hold_taking_over);
             for (const std::uint32_t code : codes) hold.bind(1, std::int64_t{code}).bind(2, record.row).run();
             tx.commit();
         });
@@ -184,12 +138,13 @@ public:
     void finish(std::int64_t row, const Outcome& outcome) override {
         guarded([&] {
             Transaction tx(*db_);
-            Statement clear(*db_, "DELETE FROM record_steps WHERE record_id = ?1");
-            clear.bind(1, row).run();
+            statement(statements().clear_steps).bind(1, row).run();
             insert_steps(row, outcome.steps);
-            Statement update(
-                *db_, "UPDATE records SET verification = ?2, backup_file = ?3, finished = 1 WHERE id = ?1");
-            update.bind(1, row).bind(2, outcome.verification).bind(3, outcome.backup_file).run();
+            statement(statements().finish_record)
+                .bind(1, row)
+                .bind(2, outcome.verification)
+                .bind(3, outcome.backup_file)
+                .run();
             tx.commit();
         });
     }
@@ -203,18 +158,13 @@ public:
     std::vector<Record> list(const Query& query) override {
         std::vector<Record> rows;
         guarded([&] {
-            const std::string sql =
-                std::string("SELECT ") + record_columns +
-                " FROM records r WHERE (?1 IS NULL OR EXISTS (SELECT 1 FROM record_addresses a "
-                "WHERE a.record_id = r.id AND a.cap_code = ?1)) AND (?2 = '' OR r.time >= ?2) "
-                "AND (?3 = '' OR r.batch_id = ?3) ORDER BY r.id";
-            Statement select(*db_, sql.c_str());
+            Statement select = statement(statements().list_records);
             if (query.cap_code)
                 select.bind(1, std::int64_t{*query.cap_code});
             else
                 select.bind_null(1);
             select.bind(2, query.since).bind(3, query.batch_id);
-            while (select.step()) rows.push_back(read_record(select));
+            while (select.step()) rows.push_back(sql::read_record(StatementRow(select)));
             for (Record& r : rows) load_details(r);
         });
         return rows;
@@ -223,11 +173,10 @@ public:
     std::optional<Record> find(std::int64_t row) override {
         std::optional<Record> found;
         guarded([&] {
-            const std::string sql = std::string("SELECT ") + record_columns + " FROM records WHERE id = ?1";
-            Statement select(*db_, sql.c_str());
+            Statement select = statement(statements().find_record);
             select.bind(1, row);
             if (!select.step()) return;
-            found = read_record(select);
+            found = sql::read_record(StatementRow(select));
             load_details(*found);
         });
         return found;
@@ -237,19 +186,21 @@ public:
         std::vector<std::uint32_t> released;
         guarded([&] {
             Transaction tx(*db_);
-            Statement holder(*db_, "SELECT record_id FROM held WHERE cap_code = ?1");
+            Statement holder = statement(statements().holder_of);
             holder.bind(1, std::int64_t{cap_code});
             if (!holder.step()) return;
             const std::int64_t row = holder.integer(0);
-            Statement codes(*db_, "SELECT cap_code FROM held WHERE record_id = ?1 ORDER BY cap_code");
-            codes.bind(1, row);
-            while (codes.step()) released.push_back(static_cast<std::uint32_t>(codes.integer(0)));
-            Statement drop(*db_, "DELETE FROM held WHERE record_id = ?1");
-            drop.bind(1, row).run();
+            Statement drop = statement(statements().drop_holdings);
+            drop.bind(1, row);
+            while (drop.step()) released.push_back(static_cast<std::uint32_t>(drop.integer(0)));
+            std::sort(released.begin(), released.end());
             Record who;
             fill_defaults(who);
-            Statement mark(*db_, "UPDATE records SET released_time = ?2, released_by = ?3 WHERE id = ?1");
-            mark.bind(1, row).bind(2, who.time).bind(3, who.login + "@" + who.host).run();
+            statement(statements().mark_released)
+                .bind(1, row)
+                .bind(2, who.time)
+                .bind(3, who.login + "@" + who.host)
+                .run();
             tx.commit();
         });
         return released;
@@ -259,10 +210,8 @@ public:
         bool held = false;
         guarded([&] {
             Transaction tx(*db_);
-            Statement add(*db_,
-                          "INSERT INTO held (cap_code, record_id) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
-            add.bind(1, std::int64_t{cap_code}).bind(2, row).run();
-            Statement holder(*db_, "SELECT record_id FROM held WHERE cap_code = ?1");
+            statement(statements().hold_if_free).bind(1, std::int64_t{cap_code}).bind(2, row).run();
+            Statement holder = statement(statements().holder_row);
             holder.bind(1, std::int64_t{cap_code});
             held = holder.step() && holder.integer(0) == row;
             tx.commit();
@@ -273,8 +222,7 @@ public:
     std::vector<std::uint32_t> held_between(std::uint32_t first, std::uint32_t last) override {
         std::vector<std::uint32_t> codes;
         guarded([&] {
-            Statement select(*db_,
-                             "SELECT cap_code FROM held WHERE cap_code BETWEEN ?1 AND ?2 ORDER BY cap_code");
+            Statement select = statement(statements().held_between);
             select.bind(1, std::int64_t{first}).bind(2, std::int64_t{last});
             while (select.step()) codes.push_back(static_cast<std::uint32_t>(select.integer(0)));
         });
@@ -285,16 +233,14 @@ public:
         std::uint32_t start = 0;
         guarded([&] {
             Transaction tx(*db_);  // the write lock: one workstation's search and reservation at a time
-            Statement expired(*db_, "DELETE FROM reservations WHERE expires <= ?1");
-            expired.bind(1, ws::utc_now()).run();
+            statement(statements().drop_expired).bind(1, ws::utc_now()).run();
             const std::uint32_t first = std::max(from, lowest_cap_code);
             start = free_start(held_between(first, highest_cap_code), reservations(), count, step, from);
             if (start != 0) {
                 Record who;
                 fill_defaults(who);
-                Statement add(*db_, "INSERT INTO reservations (first_code, last_code, step, count, expires, "
-                                    "host, login) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-                add.bind(1, std::int64_t{start})
+                statement(statements().add_reservation)
+                    .bind(1, std::int64_t{start})
                     .bind(2, std::int64_t{start} + std::int64_t{count - 1} * step)
                     .bind(3, std::int64_t{step})
                     .bind(4, std::int64_t{count})
@@ -309,18 +255,13 @@ public:
     }
 
     void end_reservations(std::uint32_t cap_code) override {
-        guarded([&] {
-            Statement drop(*db_, "DELETE FROM reservations WHERE ?1 BETWEEN first_code AND last_code "
-                                 "AND (?1 - first_code) % step = 0");
-            drop.bind(1, std::int64_t{cap_code}).run();
-        });
+        guarded([&] { statement(statements().end_reservations).bind(1, std::int64_t{cap_code}).run(); });
     }
 
     std::vector<Reservation> reservations() override {
         std::vector<Reservation> found;
         guarded([&] {
-            Statement select(*db_, "SELECT first_code, step, count FROM reservations WHERE expires > ?1 "
-                                   "ORDER BY first_code");
+            Statement select = statement(statements().live_reservations);
             select.bind(1, ws::utc_now());
             while (select.step())
                 found.push_back(Reservation{static_cast<std::uint32_t>(select.integer(0)),
@@ -331,6 +272,8 @@ public:
     }
 
 private:
+    Statement statement(const std::string& sql) { return Statement(*db_, sql.c_str()); }
+
     // Runs `work`, turning a SQLite failure into the register's message.
     void guarded(const std::function<void()>& work) {
         try {
@@ -374,7 +317,7 @@ private:
     }
 
     int stored_version() {
-        Statement select(*db_, "SELECT version FROM register_schema");
+        Statement select = statement(statements().stored_version);
         if (!select.step()) throw not_register();
         return static_cast<int>(select.integer(0));
     }
@@ -389,11 +332,11 @@ private:
         } else if (table_count() != 0) {
             throw not_register();  // another program's database
         }
-        for (int v = version; v < schema_version; ++v) db_->exec(migrations[v]);
+        for (int v = version; v < schema_version; ++v)
+            for (const std::string& step : sql::migration(v, sql::Dialect::sqlite)) db_->exec(step.c_str());
         if (version < schema_version) {
-            db_->exec("DELETE FROM register_schema");
-            Statement set(*db_, "INSERT INTO register_schema (version) VALUES (?1)");
-            set.bind(1, std::int64_t{schema_version}).run();
+            db_->exec(statements().clear_version.c_str());
+            statement(statements().set_version).bind(1, std::int64_t{schema_version}).run();
             db_->exec(("PRAGMA application_id = " + std::to_string(sqlite_application_id)).c_str());
         }
         tx.commit();
@@ -406,9 +349,7 @@ private:
 
     std::vector<Holding> holders_now(const std::vector<std::uint32_t>& codes) {
         std::vector<Holding> found;
-        Statement select(
-            *db_, "SELECT h.cap_code, r.id, r.time, r.host, r.login, r.batch_id, r.batch_pager FROM held h "
-                  "JOIN records r ON r.id = h.record_id WHERE h.cap_code = ?1");
+        Statement select = statement(statements().holders);
         for (const std::uint32_t code : codes) {
             select.bind(1, std::int64_t{code});
             if (select.step())
@@ -422,7 +363,7 @@ private:
 
     // True when a row of the record's uid is there already; its row is taken.
     bool recorded_row(Record& r) {
-        Statement existing(*db_, "SELECT id FROM records WHERE uid = ?1");
+        Statement existing = statement(statements().record_by_uid);
         existing.bind(1, r.uid);
         if (!existing.step()) return false;
         r.row = existing.integer(0);
@@ -432,20 +373,13 @@ private:
     // A new row with its addresses and steps (a row of the same uid is kept).
     void insert(Record& r) {
         if (recorded_row(r)) return;
-        Statement add(
-            *db_, "INSERT INTO records (uid, time, host, login, program, model, port, action, config, "
-                  "verification, backup_file, batch_id, batch_pager, finished, released_time, released_by) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
-        add.bind(1, r.uid).bind(2, r.time).bind(3, r.host).bind(4, r.login).bind(5, r.program);
-        add.bind(6, std::int64_t{r.model}).bind(7, r.port).bind(8, std::string(action_name(r.action)));
-        add.bind(9, r.config).bind(10, r.verification).bind(11, r.backup_file).bind(12, r.batch_id);
-        add.bind(13, std::int64_t{r.batch_pager}).bind(14, std::int64_t{r.finished ? 1 : 0});
-        add.bind(15, r.released_time).bind(16, r.released_by);
-        add.run();
-        r.row = db_->last_row();
-        Statement address(*db_,
-                          "INSERT INTO record_addresses (record_id, slot, cap_code, function, advanced) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5)");
+        Statement add = statement(statements().insert_record);
+        int index = 0;
+        for (const sql::Value& value : sql::record_values(r)) bind_value(add, ++index, value);
+        if (!add.step()) return;
+        r.row = add.integer(0);
+        add.reset();
+        Statement address = statement(statements().insert_address);
         for (int slot = 0; slot < address_count; ++slot) {
             const AddressEntry& a = r.addresses[slot];
             address.bind(1, r.row).bind(2, std::int64_t{slot + 1}).bind(3, std::int64_t{a.cap_code});
@@ -459,38 +393,14 @@ private:
     }
 
     void insert_steps(std::int64_t row, const std::vector<StepResult>& steps) {
-        Statement add(*db_,
-                      "INSERT INTO record_steps (record_id, position, step, result) VALUES (?1, ?2, ?3, ?4)");
+        Statement add = statement(statements().insert_step);
         std::int64_t position = 0;
         for (const StepResult& s : steps)
             add.bind(1, row).bind(2, ++position).bind(3, s.step).bind(4, std::int64_t{s.result}).run();
     }
 
-    static Record read_record(const Statement& s) {
-        Record r;
-        r.row = s.integer(0);
-        r.uid = s.text(1);
-        r.time = s.text(2);
-        r.host = s.text(3);
-        r.login = s.text(4);
-        r.program = s.text(5);
-        r.model = static_cast<int>(s.integer(6));
-        r.port = s.text(7);
-        r.action = action_from_name(s.text(8)).value_or(Action::program);
-        r.config = s.text(9);
-        r.verification = s.text(10);
-        r.backup_file = s.text(11);
-        r.batch_id = s.text(12);
-        r.batch_pager = static_cast<int>(s.integer(13));
-        r.finished = s.integer(14) != 0;
-        r.released_time = s.text(15);
-        r.released_by = s.text(16);
-        return r;
-    }
-
     void load_details(Record& r) {
-        Statement addresses(
-            *db_, "SELECT slot, cap_code, function, advanced FROM record_addresses WHERE record_id = ?1");
+        Statement addresses = statement(statements().addresses_of);
         addresses.bind(1, r.row);
         while (addresses.step()) {
             const auto slot = addresses.integer(0);
@@ -500,7 +410,7 @@ private:
             a.function = addresses.is_null(2) ? -1 : static_cast<int>(addresses.integer(2));
             a.advanced = addresses.integer(3) != 0;
         }
-        Statement steps(*db_, "SELECT step, result FROM record_steps WHERE record_id = ?1 ORDER BY position");
+        Statement steps = statement(statements().steps_of);
         steps.bind(1, r.row);
         while (steps.step()) r.steps.push_back(StepResult{steps.text(0), static_cast<int>(steps.integer(1))});
     }

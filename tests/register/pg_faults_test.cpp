@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <set>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -181,6 +184,68 @@ TEST_F(PgRegister, ARegisterOfTheFirstVersionIsMigratedAndKeepsItsRows) {
     EXPECT_EQ(reg->list({}).size(), 1u);
     EXPECT_EQ(reg->reserve_next_free(1, 8, 4000, reg::reservation_seconds), 4008u);
     EXPECT_EQ(reg->next_free(1, 8, 4000), 4016u);
+}
+
+TEST_F(PgRegister, AnAnswerThatIsNoNumberIsAFaultOfTheRegister) {
+    const std::string schema = new_schema();
+    reg::open_pg_register(pg_location(schema));
+    admin("ALTER TABLE " + schema + ".register_schema ALTER COLUMN version TYPE TEXT; UPDATE " + schema +
+          ".register_schema SET version = 'two'");
+    const Opened got = open(pg_location(schema));
+    ASSERT_TRUE(got.failed);
+    EXPECT_NE(got.message.find("\"two\" where a number belongs"), std::string::npos) << got.message;
+}
+
+// A socket that takes connections and never answers: a server that hangs.
+class SilentServer {
+public:
+    explicit SilentServer(const std::string& dir) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = dir + "/.s.PGSQL.5432";
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        ok_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+              ::listen(fd_, 4) == 0;
+    }
+    ~SilentServer() { ::close(fd_); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    int fd_;
+    bool ok_ = false;
+};
+
+TEST_F(PgRegister, AConnectionIsNamedAndAServerThatNeverAnswersIsGivenUp) {
+    const std::string schema = new_schema();
+    char* const program = program_invocation_short_name;
+    std::string name = "pager_" + schema;  // a program's name no other test shares
+    program_invocation_short_name = name.data();
+    auto r = reg::open_pg_register(pg_location(schema));
+    program_invocation_short_name = program;
+    PGconn* conn = PQconnectdb(pg_admin_conninfo().c_str());
+    PGresult* named = PQexec(
+        conn, ("SELECT count(*) FROM pg_stat_activity WHERE application_name = '" + name + "'").c_str());
+    EXPECT_EQ(std::string(PQgetvalue(named, 0, 0)), "1")
+        << "the program's name in the server's activity list";
+    PQclear(named);
+    PQfinish(conn);
+
+    test_support::ScratchDir dir("register_silent");
+    SilentServer silent(dir.path());
+    ASSERT_TRUE(silent.ok());
+    const Opened got = [&]() -> Opened {
+        try {
+            reg::open_pg_register("host=" + dir.path() + " dbname=postgres", 1);
+            return {};
+        } catch (const reg::RegisterError& e) {
+            return {true, e.fault(), e.what()};
+        }
+    }();
+    ASSERT_TRUE(got.failed);
+    EXPECT_EQ(got.fault, Fault::cannot_open);
+    EXPECT_NE(got.message.find("timeout"), std::string::npos) << got.message;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ pager_test(register_tests none LAYERS register SOURCES
   register_cases_test.cpp
   sqlite_faults_test.cpp
   pg_faults_test.cpp
+  schema_test.cpp
   PROPERTIES FIXTURES_REQUIRED register_pg
 )
 target_compile_definitions(register_tests PRIVATE PG_CLUSTER_STATE="${_pg_state}")
