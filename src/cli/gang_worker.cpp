@@ -106,13 +106,6 @@ void store_dealt(const json& deal) {
     store_ids_in_image(&dealt);
 }
 
-struct HooksInstalled {
-    explicit HooksInstalled(ProgrammingHooks* hooks) { set_programming_hooks(hooks); }
-    ~HooksInstalled() { set_programming_hooks(nullptr); }
-    HooksInstalled(const HooksInstalled&) = delete;
-    HooksInstalled& operator=(const HooksInstalled&) = delete;
-};
-
 // The pagers of this cradle, one after the other, while the parent gives
 // out pagers. Returns the exit status.
 int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* recording, int& pager) {
@@ -187,8 +180,8 @@ int run_cradle_worker(int fd, const CradleJob& job) {
         recording.emplace(job.register_location, decisions);
         recording->join_batch(job.batch_id);
     }
-    const HooksInstalled installed(recording ? &*recording : nullptr);
-    report_batch_started(job.settings);
+    const InstalledHooks installed(recording ? &*recording : nullptr);
+    const ReportedBatch reported(job.settings);
     int pager = 0;
     int status = 0;
     try {
@@ -200,7 +193,6 @@ int run_cradle_worker(int fd, const CradleJob& job) {
         parent.send({{"event", "stopped"}, {"pager", pager}});
         status = e.exit_status();
     }
-    report_batch_ended();
     kbd::set_key_source(nullptr);
     return status;
 }

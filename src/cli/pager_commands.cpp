@@ -84,10 +84,7 @@ class Recording {
 public:
     explicit Recording(const ProgramOptions& o)
         : choice_(reg::choose_register(o.register_location, o.no_register)), decisions_(o.allow_reuse),
-          hooks_(choice_.location, decisions_) {
-        if (choice_.enabled) set_programming_hooks(&hooks_);
-    }
-    ~Recording() { set_programming_hooks(nullptr); }
+          hooks_(choice_.location, decisions_), installed_(choice_.enabled ? &hooks_ : nullptr) {}
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
@@ -95,6 +92,7 @@ private:
     reg::RegisterChoice choice_;
     CommandLineDecisions decisions_;
     RegisterHooks hooks_;
+    InstalledHooks installed_;
 };
 
 // Settings, model and the wait; exit_ok or the status reported.

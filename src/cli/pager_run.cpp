@@ -11,31 +11,11 @@
 #include "platform/line_prompt.h"
 #include "platform/terminal.h"
 #include "workflow/address_advance.h"
+#include "workflow/address_dealer.h"
 #include "workflow/batch_image.h"
 #include "workflow/register_hooks.h"
 
 namespace {
-
-// The steps as the editor's progress window names them, with the read steps
-// and the extra steps in the same words.
-const char* step_words(Step step) {
-    switch (step) {
-    case Step::entry: return "Pager in Cradle";
-    case Step::password: return "Pager Password";
-    case Step::forget_password: return "";
-    case Step::read_system: return "Reading System Data";
-    case Step::read_message: return "Reading Messages";
-    case Step::write_password: return "Password";
-    case Step::write_system: return "System Data";
-    case Step::write_messages: return "Preformed Msgs.";
-    case Step::set_time: return "System Time";
-    case Step::set_date: return "System Date";
-    case Step::write_clock: return "Clock Record";
-    case Step::verify: return "Verify";
-    case Step::backup: return "Backup";
-    }
-    return "";
-}
 
 constexpr int message_records = 12;
 
@@ -101,21 +81,21 @@ void CommandLineProgress::bar(const std::string& text) const {
 void CommandLineProgress::step_started(Step step, int detail) {
     if (step == Step::read_message) {
         const int done = detail - 1;
-        bar("  " + padded(step_words(step), 20) + "[" + std::string(static_cast<std::size_t>(done), '#') +
+        bar("  " + padded(step_label(step), 20) + "[" + std::string(static_cast<std::size_t>(done), '#') +
             std::string(static_cast<std::size_t>(message_records - done), ' ') + "]");
         return;
     }
-    if (*step_words(step) != '\0') bar("  " + std::string(step_words(step)) + " ...");
+    if (*step_label(step) != '\0') bar("  " + std::string(step_label(step)) + " ...");
 }
 
 void CommandLineProgress::step_result(Step step, int rc, int detail) {
-    if (*step_words(step) == '\0') return;
+    if (*step_label(step) == '\0') return;
     // The message records make one line, once the last has come or one failed.
     if (step == Step::read_message && rc > 0 && detail < message_records) return;
     bar("");
     if (bar_) std::fputs("\r\033[K", stderr);
     const bool passed = rc > 0;
-    report_.line(padded(step_words(step), 20) + (passed ? report_.good("Passed") : report_.bad("FAILED")));
+    report_.line(padded(step_label(step), 20) + (passed ? report_.good("Passed") : report_.bad("FAILED")));
     nlohmann::json event = {
         {"event", "step"}, {"step", step_name(step)}, {"result", passed ? "passed" : "failed"}};
     if (pager_ > 0) event["pager"] = pager_;
@@ -224,14 +204,12 @@ BatchResult program_batch(const BatchJob& job, CommandLineProgress& progress, co
     pinfo.num_pgrs = static_cast<std::int16_t>(job.count);
     pinfo.inc_value = static_cast<std::int16_t>(job.step);
     pinfo.repeat_bits = normalize_marks(static_cast<std::uint16_t>(job.marks));
-    const bool advancing = job.count > 1 && job.step != 0;
-    report_batch_started(pinfo);
-    struct Ended {
-        ~Ended() { report_batch_ended(); }
-    } ended;
+    const ReportedBatch reported(pinfo);
+    AddressDealer dealer(pinfo);
     int pager = 1;
     try {
-        for (; pager <= job.count; ++pager) {
+        for (std::optional<DealtPager> dealt = dealer.next(); dealt;) {
+            pager = dealt->pager;
             if (pager > 1 && job.ask_between &&
                 !prompt::wait_for_enter("Insert pager " + std::to_string(pager) + " of " +
                                         std::to_string(job.count) + " and press Enter "))
@@ -258,22 +236,20 @@ BatchResult program_batch(const BatchJob& job, CommandLineProgress& progress, co
                 // No pager in the cradle, or a line that does not work: the rest would fare no better.
                 if (one.status != exit_failed) break;
             }
-            if (!advancing || pager == job.count) continue;
-            increment_addrs(pager, &pinfo);
+            dealt = dealer.next();
             // An address no pager may have stops the batch before that pager.
-            if (const int unusable = first_unusable_address(&pinfo); unusable >= 0) {
-                const std::int32_t id = pinfo.ids[unusable];
+            if (!dealt && dealer.unusable()) {
+                const UnusableAddress& unusable = *dealer.unusable();
                 char text[200];
                 std::snprintf(text, sizeof text,
-                              "batch stopped before pager %d: address %d would become %07ld, %s", pager + 1,
-                              unusable + 1, static_cast<long>(id),
-                              is_test_code(id) ? "a code reserved for the pager's test code"
-                                               : "outside the valid range 8 to 2097151");
+                              "batch stopped before pager %d: address %d would become %07ld, %s",
+                              unusable.pager, unusable.slot + 1, static_cast<long>(unusable.id),
+                              is_test_code(unusable.id) ? "a code reserved for the pager's test code"
+                                                        : "outside the valid range 8 to 2097151");
                 report.line(text);
                 if (result.status == exit_ok) result.status = exit_failed, result.problem = text;
-                break;
             }
-            store_ids_in_image(&pinfo);
+            if (dealt && dealer.advancing()) store_ids_in_image(*dealt);
         }
     } catch (const term::Interrupted& e) {
         report.line("Interrupted during pager " + std::to_string(pager) + ": " +

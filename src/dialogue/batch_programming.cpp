@@ -11,11 +11,15 @@
 #include "tui/popup_box.h"
 #include "tui/system_settings.h"
 #include "tui/text_windows.h"
+#include "workflow/address_dealer.h"
 #include "workflow/pager_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -173,8 +177,9 @@ int wrong_group_password_box() {
 
 // Says which address the advance drove where no pager may be given it, and
 // that the batch ends there. `programmed` is the pager just done.
-void unusable_address_box(const pgm_info* pinfo, int slot, int programmed, bool more_pagers) {
-    const std::int32_t id = pinfo->ids[slot];
+void unusable_address_box(const UnusableAddress& unusable, int programmed, bool more_pagers) {
+    const int slot = unusable.slot;
+    const std::int32_t id = unusable.id;
     const bool reserved = is_test_code(id);
     char title[50], which[50], kept[64], fallback[80];
     if (more_pagers)
@@ -271,38 +276,46 @@ public:
             print_at(50, 13, "        ");
             return;
         }
-        if (const Row* row = row_of(step); row && row->label) print_at(35, row->y, row->label);
+        if (const Row* row = row_of(step); row && row->label_width > 0)
+            print_at(35, row->y, label_of(*row).c_str());
     }
     void step_result(Step step, int rc, int) override {
         const Row* row = row_of(step);
         if (row == nullptr) return;
         if (rc < 0)
             print_at(50, row->y, row->failed);
-        else if (row->label || row->y == 13)
+        else if (row->label_width > 0 || row->y == 13)
             print_at(50, row->y, "  Passed");
     }
 
 private:
+    // A row's label is the step's, padded to label_width (0: the row shows
+    // no label of its own).
     struct Row {
         Step step;
         int y;
-        const char* label;
+        std::size_t label_width;
         const char* failed;
     };
+    static std::string label_of(const Row& row) {
+        std::string label = step_label(row.step);
+        label.resize(std::max(label.size(), row.label_width), ' ');
+        return label;
+    }
     static const Row* row_of(Step step) {
         static constexpr Row rows[] = {
-            {Step::write_password, 8, "Password", "FAILED"},
-            {Step::write_system, 9, "System Data    ", "  FAILED"},
-            {Step::write_messages, 10, "Preformed Msgs.", "  FAILED"},
-            {Step::set_time, 11, "System Time    ", "  FAILED"},
-            {Step::set_date, 12, "System Date    ", "  FAILED"},
+            {Step::write_password, 8, 8, "FAILED"},
+            {Step::write_system, 9, 15, "  FAILED"},
+            {Step::write_messages, 10, 15, "  FAILED"},
+            {Step::set_time, 11, 15, "  FAILED"},
+            {Step::set_date, 12, 15, "  FAILED"},
             // The clock record carries the time and the date: a refusal
             // shows in the last row's verdict.
-            {Step::write_clock, 12, nullptr, "  FAILED"},
+            {Step::write_clock, 12, 0, "  FAILED"},
             // Below the documented rows, only when the editor backs up or
             // verifies: labels that end where the verdicts begin.
-            {Step::backup, 13, nullptr, "  FAILED"},
-            {Step::verify, 13, nullptr, "  FAILED"},
+            {Step::backup, 13, 0, "  FAILED"},
+            {Step::verify, 13, 0, "  FAILED"},
         };
         for (const Row& row : rows)
             if (row.step == step) return &row;
@@ -339,15 +352,6 @@ bool enter_next_pager(const char* group_psw) {
     }
 }
 
-// The hooks hear of the batch from its start to whichever way it ends.
-class BatchReport {
-public:
-    explicit BatchReport(const pgm_info& settings) { report_batch_started(settings); }
-    ~BatchReport() { report_batch_ended(); }
-    BatchReport(const BatchReport&) = delete;
-    BatchReport& operator=(const BatchReport&) = delete;
-};
-
 }  // namespace
 
 int ask_batch_setup(pgm_info* pinfo, char* group_psw) {
@@ -380,10 +384,12 @@ int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outc
     BatchOutcome local;
     BatchOutcome& result = outcome ? *outcome : local;
     result = BatchOutcome{};
-    const bool advancing = pinfo->num_pgrs > 1 && pinfo->inc_value != 0;
-    const BatchReport report(*pinfo);
+    const ReportedBatch report(*pinfo);
+    AddressDealer dealer(*pinfo);
     show_pager_heading();
-    for (int pager = 1; pager <= pinfo->num_pgrs; ++pager) {
+    std::optional<DealtPager> dealt = dealer.next();
+    while (dealt) {
+        const int pager = dealt->pager;
         con::gotoxy(17, 14);
         con::cprintf("Any Key-Program Pager %d <ESC-Abort>", pager);
         result.last_key = read_whole_key();
@@ -408,16 +414,24 @@ int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outc
             result.last_key = ESC;
             return 1;
         }
-        if (!advancing) continue;
-        increment_addrs(pager, pinfo);
-        // An address no pager may have (out of range, or a test code) must not
-        // reach the next pager nor stay in the image for a later batch.
-        if (const int unusable = first_unusable_address(pinfo); unusable >= 0) {
-            unusable_address_box(pinfo, unusable, pager, pager < pinfo->num_pgrs);
+        if (!dealer.advancing()) {
+            dealt = dealer.next();
+            continue;
+        }
+        // The image leaves the batch with the addresses of the place after
+        // its last pager. An address no pager may have (out of range, or a
+        // test code) must not reach the next pager nor stay in the image for
+        // a later batch.
+        const bool last = pager >= pinfo->num_pgrs;
+        const std::optional<DealtPager> following = last ? dealer.after_batch() : dealer.next();
+        if (!following) {
+            unusable_address_box(*dealer.unusable(), pager, !last);
             result.stopped = true;
             return 1;
         }
+        std::copy(std::begin(following->ids), std::end(following->ids), std::begin(pinfo->ids));
         store_ids_in_image(pinfo);
+        dealt = last ? std::nullopt : following;
     }
     return 1;
 }

@@ -37,14 +37,6 @@ void overlay_menu_program(int model_id) {
     overlay::exec_program(program, {program, program, std::to_string(model_id)});
 }
 
-// The programming register's hooks for the length of the editor's run.
-struct HooksInstalled {
-    explicit HooksInstalled(ProgrammingHooks* hooks) { set_programming_hooks(hooks); }
-    ~HooksInstalled() { set_programming_hooks(nullptr); }
-    HooksInstalled(const HooksInstalled&) = delete;
-    HooksInstalled& operator=(const HooksInstalled&) = delete;
-};
-
 struct TerminalSession {
     ~TerminalSession() {
         term::stop();
@@ -101,7 +93,7 @@ int editor_main(const ProgramFamily& family, const ProgramOptions& options) {
     const reg::RegisterChoice choice = reg::choose_register(options.register_location, options.no_register);
     EditorRegisterDecisions decisions;
     RegisterHooks recording(choice.location, decisions);
-    const HooksInstalled installed(choice.enabled ? &recording : nullptr);
+    const InstalledHooks installed(choice.enabled ? &recording : nullptr);
     try {
         return run_editor(family, options.positional);
     } catch (const term::Interrupted& e) {

@@ -21,3 +21,9 @@ void store_ids_in_image(const pgm_info* pinfo) {
     adrs2(id(1));
     for (int i = 0; i < 4; ++i) writers[i](id(i + 2), subaddress[i]() - this_family().subaddress_base);
 }
+
+void store_ids_in_image(const DealtPager& dealt) {
+    pgm_info settings;
+    for (int slot = 0; slot < 6; ++slot) settings.ids[slot] = dealt.ids[slot];
+    store_ids_in_image(&settings);
+}

@@ -150,24 +150,30 @@ void leave_image_as_read() {
 
 }  // namespace
 
-const char* step_name(Step step) {
-    switch (step) {
-    case Step::entry: return "entry";
-    case Step::password: return "password";
-    case Step::forget_password: return "forget new password";
-    case Step::read_system: return "read system data";
-    case Step::read_message: return "read message";
-    case Step::write_password: return "write password";
-    case Step::write_system: return "write system data";
-    case Step::write_messages: return "write messages";
-    case Step::set_time: return "set time";
-    case Step::set_date: return "set date";
-    case Step::write_clock: return "write clock record";
-    case Step::verify: return "verify";
-    case Step::backup: return "backup";
-    }
-    return "step";
+const StepNames& step_names(Step step) {
+    static constexpr StepNames table[] = {
+        {Step::entry, "entry", "Pager in Cradle", "entry"},
+        {Step::password, "password", "Pager Password", "password"},
+        {Step::forget_password, "forget new password", "", "forget new password"},
+        {Step::read_system, "read system data", "Reading System Data", "read system data"},
+        {Step::read_message, "read message", "Reading Messages", "read message"},
+        {Step::write_password, "write password", "Password", "Password"},
+        {Step::write_system, "write system data", "System Data", "System Data"},
+        {Step::write_messages, "write messages", "Preformed Msgs.", "Preformed Msgs."},
+        {Step::set_time, "set time", "System Time", "System Time"},
+        {Step::set_date, "set date", "System Date", "System Date"},
+        {Step::write_clock, "write clock record", "Clock Record", "Clock Record"},
+        {Step::verify, "verify", "Verify", "verify"},
+        {Step::backup, "backup", "Backup", "backup"},
+    };
+    for (const StepNames& names : table)
+        if (names.step == step) return names;
+    static constexpr StepNames unknown{Step::entry, "step", "", "step"};
+    return unknown;
 }
+
+const char* step_name(Step step) { return step_names(step).name; }
+const char* step_label(Step step) { return step_names(step).label; }
 
 StepObserver& silent_observer() {
     static SilentObserver silent;

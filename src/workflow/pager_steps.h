@@ -67,8 +67,20 @@ enum class Step {
     backup,           // reading the pager and saving what it held
 };
 
-// A short name of a step, for traces and the command line ("write system").
+// Every step's names, in one table: `name` for traces and the command line's
+// events ("write system data"); `label` as the editor's progress window shows
+// it, the read steps and the extra steps in the same words ("System Data";
+// empty for a step no window names); `register_name` as the programming
+// register keeps it.
+struct StepNames {
+    Step step;
+    const char* name;
+    const char* label;
+    const char* register_name;
+};
+const StepNames& step_names(Step step);
 const char* step_name(Step step);
+const char* step_label(Step step);
 
 class StepObserver {
 public:
@@ -186,10 +198,29 @@ void set_programming_hooks(ProgrammingHooks* hooks);
 // The hooks installed (never null: hooks that do nothing when none are).
 ProgrammingHooks& programming_hooks();
 
+// Installs `hooks` for as long as the value lives, and none after it.
+class InstalledHooks {
+public:
+    explicit InstalledHooks(ProgrammingHooks* hooks) { set_programming_hooks(hooks); }
+    ~InstalledHooks() { set_programming_hooks(nullptr); }
+    InstalledHooks(const InstalledHooks&) = delete;
+    InstalledHooks& operator=(const InstalledHooks&) = delete;
+};
+
 // Tell the hooks that a run of pagers begins or ends, or that a pager was read.
 void report_batch_started(const pgm_info& settings);
 void report_batch_ended();
 void report_pager_read(int result);
+
+// The hooks hear of a run of pagers from its start, when the value is made,
+// to whichever way it ends.
+class ReportedBatch {
+public:
+    explicit ReportedBatch(const pgm_info& settings) { report_batch_started(settings); }
+    ~ReportedBatch() { report_batch_ended(); }
+    ReportedBatch(const ReportedBatch&) = delete;
+    ReportedBatch& operator=(const ReportedBatch&) = delete;
+};
 
 // One pager to program.
 struct PagerPlan {

@@ -22,17 +22,7 @@ std::string new_batch_id() {
     return id + suffix;
 }
 
-std::string register_step_name(Step step) {
-    switch (step) {
-    case Step::write_password: return "Password";
-    case Step::write_system: return "System Data";
-    case Step::write_messages: return "Preformed Msgs.";
-    case Step::set_time: return "System Time";
-    case Step::set_date: return "System Date";
-    case Step::write_clock: return "Clock Record";
-    default: return step_name(step);
-    }
-}
+std::string register_step_name(Step step) { return step_names(step).register_name; }
 
 RegisterHooks::RegisterHooks(std::string location, RegisterDecisions& decisions)
     : location_(std::move(location)), decisions_(decisions) {}

@@ -69,6 +69,38 @@ TEST(AddressDealer, EndsBeforeThePagerThatWouldGetAnUnusableAddress) {
         EXPECT_NE(dealer.ended().find("pager " + std::to_string(c.dealt + 1)), std::string::npos)
             << dealer.ended();
         EXPECT_FALSE(dealer.next());
+        ASSERT_TRUE(dealer.unusable());
+        EXPECT_EQ(dealer.unusable()->pager, static_cast<int>(c.dealt + 1));
+        const std::int32_t id = dealer.unusable()->id;
+        EXPECT_TRUE(!in_cap_code_range(id) || is_test_code(id)) << "slot " << dealer.unusable()->slot;
+    }
+}
+
+// The place after the batch: the editor's image keeps it for its next batch,
+// unless no pager may have it.
+TEST(AddressDealer, AfterTheBatchComesTheAdvanceOnceMore) {
+    struct Case {
+        pgm_info settings;
+        std::int32_t after;  // address 1 after the batch; 0: none, the address is unusable
+    };
+    for (const Case& c : {Case{batch(3, 1, 0x00, {100, 0, 0, 0, 0, 0}), 103},
+                          Case{batch(3, 0, 0x00, {100, 0, 0, 0, 0, 0}), 100},
+                          Case{batch(1, 1, 0x00, {100, 0, 0, 0, 0, 0}), 100},
+                          Case{batch(2, 8, 0x01, {2097136, 0, 0, 0, 0, 0}), 0}}) {
+        AddressDealer dealer(c.settings);
+        EXPECT_FALSE(dealer.after_batch()) << "not before every pager is dealt";
+        deal_all(dealer);
+        const std::optional<DealtPager> after = dealer.after_batch();
+        if (c.after == 0) {
+            EXPECT_FALSE(after);
+            ASSERT_TRUE(dealer.unusable());
+            EXPECT_EQ(dealer.unusable()->pager, c.settings.num_pgrs + 1);
+            EXPECT_EQ(dealer.unusable()->id, 2097152);
+        } else {
+            ASSERT_TRUE(after) << c.after;
+            EXPECT_EQ(after->ids[0], c.after);
+            EXPECT_EQ(after->pager, c.settings.num_pgrs + 1);
+        }
     }
 }
 
