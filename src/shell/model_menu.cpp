@@ -1,5 +1,6 @@
 #include "shell/model_menu.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "forms/field_engine.h"
@@ -11,6 +12,15 @@
 #include "tui/text_windows.h"
 
 namespace {
+
+constexpr int first_model_row = 9;
+
+ModelMenuLayout layout() {
+    int count = 0;
+    for (const FamilyModel& m : this_family().models)
+        if (in_model_menu(m)) ++count;
+    return model_menu_layout(count);
+}
 
 void draw_menu() {
     con::window(1, 1, con::screen_width, con::screen_height);
@@ -24,7 +34,7 @@ void draw_menu() {
     con::put_cells(version, static_cast<int>(strnlen(version, sizeof version - 1)));
     print_at(35, 5, "MODEL SELECTION MENU");
     print_at(28, 8, "0 - Exit to Dos");
-    int row = 9;
+    int row = first_model_row;
     for (const FamilyModel& m : this_family().models) {
         if (!in_model_menu(m)) continue;
         con::gotoxy(28, row++);
@@ -34,9 +44,10 @@ void draw_menu() {
 
 // The digit typed, or 0 when the field ended on another key.
 int read_selection() {
-    print_at(28, 12, "Enter Selection: ");
+    const int row = layout().prompt_row;
+    print_at(28, row, "Enter Selection: ");
     char buffer[2];
-    const int key = do_field(1, 45, 12, buffer, ENTRY_DIGITS, 0);
+    const int key = do_field(1, 45, row, buffer, ENTRY_DIGITS, 0);
     return is_field_filled(key) ? filled_char(key) : 0;
 }
 
@@ -49,6 +60,12 @@ const FamilyModel* model_of_key(int digit) {
 
 }  // namespace
 
+ModelMenuLayout model_menu_layout(int model_count) {
+    // Row 12 below as many as three models; more push the prompt down.
+    const int prompt = std::max(12, first_model_row + model_count);
+    return {prompt, prompt + 3};
+}
+
 int run_model_menu() {
     draw_menu();
     for (;;) {
@@ -57,7 +74,7 @@ int run_model_menu() {
         const FamilyModel* model = digit != 0 ? model_of_key(digit) : nullptr;
         if (model == nullptr) continue;
         if (model->baud == 2400 && system_2400 == 0) {
-            print_at(28, 15, "2400 BAUD SYSTEM IS NOT SELECTED!");
+            print_at(28, layout().notice_row, "2400 BAUD SYSTEM IS NOT SELECTED!");
             tim::delay_ms(500);
             continue;
         }

@@ -1,3 +1,4 @@
+#include "shell/model_menu.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -115,6 +116,20 @@ TEST_F(WideProgramTest, MenuF1ShowsTheHelpOfTheMode) {
     then_leave_editor();
     run({"0"});
     EXPECT_EQ(seen_text(3, 6 + 27, 6, 16), "Edit Help Screen");
+}
+
+// Up to three models keep the prompt on row 12 and the notice on row 15; a
+// fourth model takes row 12 itself, and the prompt moves below it.
+TEST(ModelMenuLayout, PromptStaysBelowTheLastModel) {
+    struct Case {
+        int models, prompt_row, notice_row;
+    } cases[] = {{2, 12, 15}, {3, 12, 15}, {4, 13, 16}, {9, 18, 21}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.models);
+        const ModelMenuLayout layout = model_menu_layout(c.models);
+        EXPECT_EQ(layout.prompt_row, c.prompt_row);
+        EXPECT_EQ(layout.notice_row, c.notice_row);
+    }
 }
 
 }  // namespace
