@@ -13,6 +13,7 @@
 #include "image/family.h"
 #include "link/port_report.h"
 #include "link/serial_line.h"
+#include "platform/option_help.h"
 #include "platform/process.h"
 #include "shell/program_family.h"
 #include "tui/system_settings.h"
@@ -81,33 +82,18 @@ bool apply_global_options(const ProgramOptions& o) {
     return true;
 }
 
-// "  --port PATH    text" for each option of `app` that has a description.
-std::string option_lines(const CLI::App& app) {
-    std::string lines;
-    for (const CLI::Option* o : app.get_options()) {
-        if (!o->nonpositional() || o->get_description().empty()) continue;
-        std::string name = o->get_name();
-        if (o->get_type_size() != 0) name += " " + o->get_type_name();
-        name.resize(std::max<std::size_t>(name.size() + 2, 15), ' ');
-        lines += "  " + name + o->get_description() + "\n";
-    }
-    return lines;
-}
-
 std::string usage_text(const CLI::App& app) {
     const PagerFamily& family = this_family();
     const std::string program = family.program_name;
-    std::string ids;
-    for (const FamilyModel& m : family.models)
-        if (in_model_menu(m)) ids += (ids.empty() ? "" : ", ") + std::to_string(m.id);
     std::string text = "Usage: " + program + " [options] [HELP_SELECTOR [MODEL_ID]]\n";
     if (!commands().empty()) text += "       " + program + " COMMAND [arguments] [options]\n";
     text += "ZUV pager code programmer.\n\n"
             "  HELP_SELECTOR  0 (the default): F4 programs pagers; any other number:\n"
             "                 F4 saves a configuration file\n"
             "  MODEL_ID       " +
-            ids + "; without it, or with another id, the model menu is shown\n\nOptions:\n" +
-            option_lines(app);
+            menu_model_ids(family) +
+            "; without it, or with another id, the model menu is shown\n\nOptions:\n" +
+            usage::option_lines(app);
     if (!commands().empty()) {
         text += "\nCommands (" + program + " COMMAND --help lists a command's arguments):\n";
         for (const Command& c : commands()) {
@@ -126,23 +112,11 @@ std::string usage_text(const CLI::App& app) {
     return text;
 }
 
-// CLI11's reports in the words of this program's usage messages.
-std::string describe(const CLI::ParseError& e) {
-    const std::string what = e.what();
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && what.rfind("--", 0) == 0) {
-        const std::size_t colon = what.find(':');
-        if (colon != std::string::npos && what.find("required", colon) != std::string::npos)
-            return what.substr(0, colon) + " needs a value";
-    }
-    return what;
-}
-
-// The first argument CLI11 set aside as not understood ("--" marks are not arguments).
+// The first argument CLI11 set aside as not understood.
 std::string first_left_over(const CLI::App& app) {
-    for (const std::string& arg : app.remaining())
-        if (arg != "--")
-            return (arg.size() > 1 && arg[0] == '-' ? "unknown option " : "unexpected argument ") + arg;
-    return "";
+    const std::string arg = usage::first_left_over(app);
+    if (arg.empty()) return "";
+    return (arg.size() > 1 && arg[0] == '-' ? "unknown option " : "unexpected argument ") + arg;
 }
 
 bool names_a_command(const std::string& word) {
@@ -191,7 +165,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         if (const Declared* d = chosen()) line.help = d->app->help(this_family().program_name);
         return line;
     } catch (const CLI::ParseError& e) {
-        o.error = describe(e);
+        o.error = usage::parse_error(e);
         if (const Declared* d = chosen()) line.command = d->command;
         return line;
     }

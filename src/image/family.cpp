@@ -2,6 +2,27 @@
 
 #include "image/model.h"
 
+namespace {
+
+// The numbers `number_of` gives for the models it gives one for (not 0).
+template <typename NumberOf>
+std::string joined(const PagerFamily& family, const char* separator, NumberOf number_of) {
+    std::string text;
+    for (const FamilyModel& m : family.models)
+        if (const int n = number_of(m); n != 0) text += (text.empty() ? "" : separator) + std::to_string(n);
+    return text;
+}
+
+}  // namespace
+
+std::string menu_model_ids(const PagerFamily& family, const char* separator) {
+    return joined(family, separator, [](const FamilyModel& m) { return in_model_menu(m) ? m.id : 0; });
+}
+
+std::string reported_model_bytes(const PagerFamily& family, const char* separator) {
+    return joined(family, separator, [](const FamilyModel& m) { return m.model_byte; });
+}
+
 const FamilyModel* find_model(int id) {
     for (const FamilyModel& m : this_family().models)
         if (m.id == id) return &m;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 struct FamilyModel {
     int id;               // the model id (`pauid`) and its text on the command line
@@ -56,6 +57,13 @@ extern const PagerFamily alpha_pager_family;
 
 // The model menu offers it, and the command line may give its id.
 constexpr bool in_model_menu(const FamilyModel& m) { return m.menu_key != 0; }
+
+// The ids of the models `family`'s model menu offers, in table order, for
+// usage texts: "97, 100, 103".
+std::string menu_model_ids(const PagerFamily& family, const char* separator = ", ");
+// The model bytes `family`'s pagers report in the entry handshake, in table
+// order: "97 or 100".
+std::string reported_model_bytes(const PagerFamily& family, const char* separator = " or ");
 
 // The model of this family with that id, or null.
 const FamilyModel* find_model(int id);

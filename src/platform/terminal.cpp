@@ -338,4 +338,24 @@ void set_interrupt_handler(InterruptHandler handler) { interrupt_handler = handl
 
 void throw_interrupted(int signal) { throw Interrupted(signal); }
 
+int run_full_screen(const char* name, const std::function<int()>& body) {
+    if (const std::string failure = start(); !failure.empty()) {
+        std::fprintf(stderr, "%s: %s\n", name, failure.c_str());
+        return 1;
+    }
+    set_interrupt_handler(throw_interrupted);
+    try {
+        const int status = body();
+        stop();
+        return status;
+    } catch (const Interrupted& e) {
+        stop();
+        return e.exit_status();
+    } catch (const std::exception& e) {
+        stop();
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 1;
+    }
+}
+
 }  // namespace term

@@ -16,6 +16,7 @@
 //   error (std::terminate).
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -51,5 +52,12 @@ struct Interrupted : std::runtime_error {
 
 // A ready-made handler: throws Interrupted(signal).
 [[noreturn]] void throw_interrupted(int signal);
+
+// A full-screen program's run: takes over the terminal, runs `body` with
+// throw_interrupted installed, and gives the terminal back however `body`
+// ends. Returns body's status; 128 + signal when a signal ended it; 1 after
+// "<name>: <why>" on standard error when the terminal cannot be used or
+// `body` threw.
+int run_full_screen(const char* name, const std::function<int()>& body);
 
 }  // namespace term

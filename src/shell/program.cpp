@@ -37,11 +37,12 @@ void overlay_menu_program(int model_id) {
     overlay::exec_program(program, {program, program, std::to_string(model_id)});
 }
 
-struct TerminalSession {
-    ~TerminalSession() {
-        term::stop();
-        trace_close();
-    }
+// The line trace is written out however the editor's run ends.
+struct TraceClosed {
+    TraceClosed() = default;
+    ~TraceClosed() { trace_close(); }
+    TraceClosed(const TraceClosed&) = delete;
+    TraceClosed& operator=(const TraceClosed&) = delete;
 };
 
 }  // namespace
@@ -81,27 +82,14 @@ int run_editor(const ProgramFamily& family, const std::vector<std::string>& posi
 }
 
 int editor_main(const ProgramFamily& family, const ProgramOptions& options) {
-    const std::string failure = term::start();
-    if (!failure.empty()) {
-        trace_close();
-        std::fprintf(stderr, "%s: %s\n", this_family().program_name, failure.c_str());
-        return 1;
-    }
-    set_programming_settings({options.verify, options.backup});
-    term::set_interrupt_handler(term::throw_interrupted);
-    TerminalSession session;
-    const reg::RegisterChoice choice = reg::choose_register(options.register_location, options.no_register);
-    EditorRegisterDecisions decisions;
-    RegisterHooks recording(choice.location, decisions);
-    const InstalledHooks installed(choice.enabled ? &recording : nullptr);
-    try {
+    const TraceClosed trace;
+    return term::run_full_screen(this_family().program_name, [&] {
+        set_programming_settings({options.verify, options.backup});
+        const reg::RegisterChoice choice =
+            reg::choose_register(options.register_location, options.no_register);
+        EditorRegisterDecisions decisions;
+        RegisterHooks recording(choice.location, decisions);
+        const InstalledHooks installed(choice.enabled ? &recording : nullptr);
         return run_editor(family, options.positional);
-    } catch (const term::Interrupted& e) {
-        term::stop();
-        return e.exit_status();
-    } catch (const std::exception& e) {
-        term::stop();
-        std::fprintf(stderr, "%s: %s\n", this_family().program_name, e.what());
-        return 1;
-    }
+    });
 }

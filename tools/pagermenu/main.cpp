@@ -1,15 +1,17 @@
 // pagermenu: the family menu around the editors, and the preparation of a
 // working folder for them (--init).
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "config/site_settings.h"
 #include "family_menu.h"
 #include "image/model.h"
+#include "platform/option_help.h"
 #include "platform/overlay.h"
 #include "platform/process.h"
 #include "platform/program_lookup.h"
@@ -27,62 +29,63 @@ struct Options {
     std::string port;
     std::string family;
     std::string model;
-    bool init = false, help = false, version = false;
-    std::string error;
+    bool init = false;
+    usage::Request request;
 };
 
-bool take_value(std::string_view arg, std::string_view name, int& i, int argc, char** argv,
-                std::string& value, std::string& error) {
-    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-        value = std::string(arg.substr(name.size() + 1));
-        return true;
-    }
-    if (arg != name) return false;
-    if (i + 1 >= argc)
-        error = std::string(name) + " needs a value";
-    else
-        value = argv[++i];
-    return true;
+// "97, 100, 103, 98, 101": the models of both families' menus.
+std::string all_model_ids() {
+    std::string ids;
+    for (int i = 0; i < menu_family_count(); ++i)
+        ids += (ids.empty() ? "" : ", ") + menu_model_ids(*menu_families()[i]);
+    return ids;
+}
+
+// "KESTRAN.EXE and MORVISK.EXE": the files the editors hand back through.
+std::string hand_over_files() {
+    std::string names;
+    for (int i = 0; i < menu_family_count(); ++i)
+        names += (i == 0 ? "" : " and ") + std::string(menu_families()[i]->menu_program);
+    return names;
+}
+
+std::string usage_text(const CLI::App& app) {
+    return std::string("Usage: ") + program_name +
+           " [--port PATH] [--family wide|alpha] [--model ID]\n"
+           "       " +
+           program_name +
+           " --init FOLDER [--port PATH]\n"
+           "Family menu of the ZUV pager code programmers: chooses the model, starts\n"
+           "wideedit or alphaedit in pager or file mode in the current folder, and the\n"
+           "site settings editor pagersetup.\n\n" +
+           usage::option_lines(app, 17) +
+           "\nThe editors and pagersetup are looked for beside this program, then on PATH.\n";
 }
 
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc && o.error.empty(); ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (take_value(arg, "--init", i, argc, argv, o.init_folder, o.error)) {
-            o.init = true;
-        } else if (!take_value(arg, "--port", i, argc, argv, o.port, o.error) &&
-                   !take_value(arg, "--family", i, argc, argv, o.family, o.error) &&
-                   !take_value(arg, "--model", i, argc, argv, o.model, o.error)) {
-            o.error = "unknown argument " + std::string(arg);
-        }
-    }
-    if (o.error.empty() && !o.family.empty() && family_by_key(o.family) == nullptr)
-        o.error = "unknown family " + o.family + " (wide or alpha)";
+    CLI::App app("", program_name);
+    app.set_help_flag();  // --help is the usage text
+    app.allow_extras();   // unknown arguments are reported in this program's words
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--port", o.port, "serial device of the cradle, handed to the editors")->type_name("PATH");
+    app.add_option("--family", o.family, "the family an editor handed over from (wide or alpha)")
+        ->type_name("NAME");
+    app.add_option("--model", o.model, "the model to start with (" + all_model_ids() + ")")->type_name("ID");
+    const CLI::Option* init =
+        app.add_option("--init", o.init_folder,
+                       "prepare FOLDER: a settings file where there is none, and\n" + hand_over_files() +
+                           " that bring the editors back\n"
+                           "to this menu (with --port: the port they hand on)")
+            ->type_name("FOLDER");
+    app.add_flag("--help", o.request.help, "show this help and exit");
+    app.add_flag("--version", o.request.version, "show the version and exit");
+    o.request.usage = usage_text(app);
+    o.request.error = usage::parse(app, argc, argv);
+    o.init = init->count() > 0;
+    if (o.request.error.empty() && !o.family.empty() && family_by_key(o.family) == nullptr)
+        o.request.error = "unknown family " + o.family + " (wide or alpha)";
     return o;
-}
-
-void print_usage(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: %s [--port PATH] [--family wide|alpha] [--model ID]\n"
-                 "       %s --init FOLDER [--port PATH]\n"
-                 "Family menu of the ZUV pager code programmers: chooses the model, starts\n"
-                 "wideedit or alphaedit in pager or file mode in the current folder, and the\n"
-                 "site settings editor pagersetup.\n\n"
-                 "  --port PATH      serial device of the cradle, handed to the editors\n"
-                 "  --family NAME    the family an editor handed over from (wide or alpha)\n"
-                 "  --model ID       the model to start with (97, 100, 103, 98, 101)\n"
-                 "  --init FOLDER    prepare FOLDER: a settings file where there is none, and\n"
-                 "                   KESTRAN.EXE and MORVISK.EXE that bring the editors back\n"
-                 "                   to this menu (with --port: the port they hand on)\n"
-                 "  --help           show this help and exit\n"
-                 "  --version        show the version and exit\n\n"
-                 "The editors and pagersetup are looked for beside this program, then on PATH.\n",
-                 program_name, program_name);
 }
 
 // The settings as the editors will have them: a file that opens enables the
@@ -137,31 +140,18 @@ int run_menu(const Options& o) {
     MenuChoice choice;
     if (!o.model.empty())
         choice = menu_choice_of(o.family.empty() ? nullptr : family_by_key(o.family), model_id(o.model));
-    const std::string failure = term::start();
-    if (!failure.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program_name, failure.c_str());
-        return 1;
-    }
-    term::set_interrupt_handler(term::throw_interrupted);
-    try {
+    return term::run_full_screen(program_name, [&] {
         std::string message;
         for (;;) {
             load_settings();
             switch (run_family_menu(choice, working_folder_notice(), message)) {
-            case MenuAction::leave: term::stop(); return 0;
+            case MenuAction::leave: return 0;
             case MenuAction::site_settings: message = run_setup(); break;
             case MenuAction::program_pagers: message = start_editor(choice, false, o.port); break;
             case MenuAction::make_files: message = start_editor(choice, true, o.port); break;
             }
         }
-    } catch (const term::Interrupted& e) {
-        term::stop();
-        return e.exit_status();
-    } catch (const std::exception& e) {
-        term::stop();
-        std::fprintf(stderr, "%s: %s\n", program_name, e.what());
-        return 1;
-    }
+    });
 }
 
 }  // namespace
@@ -169,27 +159,10 @@ int run_menu(const Options& o) {
 int main(int argc, char** argv) {
     // Before the settings file, which holds the supervisor password, is read.
     process::keep_secrets_and_writes_safe();
-    const Options o = parse(argc, argv);
-    if (!o.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program_name, o.error.c_str());
-        print_usage(stderr);
-        return 1;
-    }
-    if (o.help) {
-        print_usage(stdout);
-        return 0;
-    }
-    if (o.version) {
-        std::printf("%s %s\n", program_name, program_version().c_str());
-        return 0;
-    }
-    if (o.init) {
-        try {
-            return prepare_working_folder(o.init_folder, o.port, stdout);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s: %s\n", program_name, e.what());
-            return 1;
-        }
-    }
-    return run_menu(o);
+    return usage::run_reporting(program_name, [&] {
+        const Options o = parse(argc, argv);
+        if (const auto status = usage::answer(program_name, o.request, program_version())) return *status;
+        if (o.init) return prepare_working_folder(o.init_folder, o.port, stdout);
+        return run_menu(o);
+    });
 }

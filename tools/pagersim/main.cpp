@@ -1,6 +1,7 @@
 // pagersim: a virtual pager in its programming cradle, on a pseudo-terminal.
 #include "cradle_pty.h"
 #include "pager_engine.h"
+#include "sim_options.h"
 #include "state_file.h"
 
 #include "platform/files.h"
@@ -31,48 +32,6 @@ constexpr auto char_time = std::chrono::microseconds(10 * 1000000 / 1200);
 // A half-done exchange is dropped after this much silence on the line.
 constexpr int silence_ms = 3000;
 
-const char usage[] = "Usage: pagersim [options]\n"
-                     "A pager in its programming cradle on a pseudo-terminal. Connect the editor\n"
-                     "to the device it prints (or to --link PATH) with --port.\n"
-                     "\n"
-                     "  --family wide|alpha   pager family (default wide)\n"
-                     "  --model N             model byte the pager reports (default 97 for wide,\n"
-                     "                        98 for alpha; wide pagers are 97 or 100, alpha 98 or 101)\n"
-                     "  --link PATH           also make PATH a symlink to the pager's device\n"
-                     "  --state FILE          state file kept up to date (default ./pagersim-state.json);\n"
-                     "                        an existing one is loaded at start\n"
-                     "  --seed FILE           start from the pager memory in FILE (state file format)\n"
-                     "  --fresh               start with a factory-new pager, ignoring the state file\n"
-                     "  --password XXXX       lock the pager with this four-character password\n"
-                     "  --batch               after each completed programming a new pager takes the\n"
-                     "                        place of the last (the finished ones are kept in the\n"
-                     "                        state file under \"programmed\")\n"
-                     "  --verified-batch      with --batch: a new pager takes the place of the last only\n"
-                     "                        once the programmer has read it back after programming it\n"
-                     "  --line-speed          pace the line at 1200 baud 7E1 (8.3 ms per character)\n"
-                     "  --link-mask N         record data mask (default the build setting "
-                     "%s"
-                     ")\n"
-                     "  --quiet               print only the device path\n"
-                     "  --version             show the version and exit\n"
-                     "\n"
-                     "Faults, for tests of the editor:\n"
-                     "  --silent-stx N        leave the first N STX bytes unanswered\n"
-                     "  --no-ack LETTERS      answer these command letters (of B E F G H) with NAK\n"
-                     "  --verdict V           entry verdict sent instead of the right one: ACK, I, J, K\n"
-                     "                        or a byte value\n"
-                     "  --bad-checksum ADDR   send the read record at ADDR with a wrong checksum\n"
-                     "  --lower-case ADDR     send the read record at ADDR in lower-case hex\n"
-                     "  --extra-record        include the record at 0x00F0 in the answer to \"H\"\n"
-                     "  --silent-after N      answer nothing after N received bytes\n"
-                     "  --drop-after N        close the line after N received bytes, then offer a new one\n"
-                     "  --refuse-clock        answer the clock record's transfer with NAK\n"
-                     "  --store-wrong ADDR    acknowledge every write but store the byte at ADDR wrong\n"
-                     "\n"
-                     "Numbers may be given in decimal or as 0x.. hex. The pager's memory, password,\n"
-                     "what it received and every fault it saw are in the state file. SIGINT or\n"
-                     "SIGTERM ends the program cleanly.\n";
-
 volatile std::sig_atomic_t stop_requested = 0;
 // Set once the main loop serves the line: a signal then asks it to end
 // after its last save (its saves are of the state it has made itself). Until
@@ -93,114 +52,9 @@ void on_stop(int sig) {
     [[maybe_unused]] const ssize_t n = ::write(wake_pipe[1], &b, 1);
 }
 
-struct Options {
-    sim::Family family = sim::Family::wide;
-    int model = -1;
-    std::string link, state = "pagersim-state.json", seed, password;
-    bool fresh = false, batch = false, verified_batch = false, line_speed = false, quiet = false,
-         version = false, has_password = false;
-    int mask = (PAGER_LINK_MASK)&0xFF;
-    long drop_after = -1;
-    sim::Faults faults;
-};
-
-bool parse_number(const char* text, long& out) {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text, &end, 0);
-    if (errno != 0 || end == text || *end != '\0') return false;
-    out = v;
-    return true;
-}
-
-int parse_verdict(const std::string& v) {
-    if (v == "ACK") return 6;
-    if (v.size() == 1 && (v == "I" || v == "J" || v == "K")) return v[0];
-    long n = 0;
-    return parse_number(v.c_str(), n) && n >= 0 && n <= 255 ? static_cast<int>(n) : -1;
-}
-
-// False (after a message) when the command line is wrong.
-bool parse(int argc, char** argv, Options& o, bool& help) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char*& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        auto number = [&](long& out, long lo, long hi) {
-            const char* v = nullptr;
-            return value(v) && parse_number(v, out) && out >= lo && out <= hi;
-        };
-        const char* v = nullptr;
-        long n = 0;
-        bool ok = true;
-        if (a == "--help" || a == "-h")
-            help = true;
-        else if (a == "--version")
-            o.version = true;
-        else if (a == "--family")
-            ok = value(v) && (std::string(v) == "wide" || std::string(v) == "alpha"),
-            o.family = ok && std::string(v) == "alpha" ? sim::Family::alpha : sim::Family::wide;
-        else if (a == "--model")
-            ok = number(n, 0, 255), o.model = static_cast<int>(n);
-        else if (a == "--link")
-            ok = value(v), o.link = ok ? v : "";
-        else if (a == "--state")
-            ok = value(v) && *v != '\0', o.state = ok ? v : "";
-        else if (a == "--seed")
-            ok = value(v), o.seed = ok ? v : "";
-        else if (a == "--fresh")
-            o.fresh = true;
-        else if (a == "--password")
-            ok = value(v) && std::strlen(v) == 4, o.password = ok ? v : "", o.has_password = true;
-        else if (a == "--batch")
-            o.batch = true;
-        else if (a == "--verified-batch")
-            o.verified_batch = true;
-        else if (a == "--refuse-clock")
-            o.faults.refuse_clock = true;
-        else if (a == "--store-wrong")
-            ok = number(n, 0, 0xFFFF), o.faults.store_wrong_at = static_cast<int>(n);
-        else if (a == "--line-speed")
-            o.line_speed = true;
-        else if (a == "--link-mask")
-            ok = number(n, 0, 255), o.mask = static_cast<int>(n);
-        else if (a == "--quiet")
-            o.quiet = true;
-        else if (a == "--silent-stx")
-            ok = number(n, 0, 1000000), o.faults.silent_stx = static_cast<int>(n);
-        else if (a == "--no-ack")
-            ok = value(v), o.faults.no_ack = ok ? v : "";
-        else if (a == "--verdict")
-            ok = value(v) && parse_verdict(v) >= 0, o.faults.verdict = ok ? parse_verdict(v) : -1;
-        else if (a == "--bad-checksum")
-            ok = number(n, 0, 0xFFFF), o.faults.bad_checksum_at = static_cast<int>(n);
-        else if (a == "--lower-case")
-            ok = number(n, 0, 0xFFFF), o.faults.lower_case_at = static_cast<int>(n);
-        else if (a == "--extra-record")
-            o.faults.extra_record = true;
-        else if (a == "--silent-after")
-            ok = number(n, 0, 1L << 40), o.faults.silent_after = n;
-        else if (a == "--drop-after")
-            ok = number(n, 1, 1L << 40), o.drop_after = n;
-        else {
-            std::fprintf(stderr, "pagersim: unknown option %s (see --help)\n", a.c_str());
-            return false;
-        }
-        if (!ok) {
-            std::fprintf(stderr, "pagersim: bad or missing value for %s (see --help)\n", a.c_str());
-            return false;
-        }
-    }
-    if (o.model < 0) o.model = o.family == sim::Family::wide ? 97 : 98;
-    return true;
-}
-
 class Simulator {
 public:
-    explicit Simulator(const Options& o) : o_(o), engine_(o.family, o.model, o.mask, o.faults) {}
+    explicit Simulator(const sim::Options& o) : o_(o), engine_(o.family, o.model, o.mask, o.faults) {}
 
     bool start() {
         std::string error;
@@ -347,7 +201,7 @@ private:
         return true;
     }
 
-    Options o_;
+    sim::Options o_;
     sim::PagerEngine engine_;
     sim::SimState state_;
     sim::CradlePty pty_;
@@ -358,14 +212,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    bool help = false;
     // The state holds the pager's password: no core file. A file-size limit
     // makes a save fail (with a message) instead of killing the program.
     process::keep_secrets_and_writes_safe();
-    if (!parse(argc, argv, o, help)) return 2;
-    if (help) {
-        std::printf(usage, PAGER_LINK_MASK_TEXT);
+    const sim::ParsedOptions parsed = sim::parse_options(argc, argv, (PAGER_LINK_MASK)&0xFF);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "pagersim: %s (see --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    const sim::Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(parsed.usage.c_str(), stdout);
         return 0;
     }
     if (o.version) {

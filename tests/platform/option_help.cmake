@@ -1,0 +1,1 @@
+pager_test(platform_option_help_tests none LAYERS platform SOURCES option_help_test.cpp)
