@@ -22,7 +22,8 @@ namespace {
 const sql::Statements& statements() { return sql::statements(sql::Dialect::postgresql); }
 
 // Any number that two programs creating the schema at once both take.
-constexpr const char* schema_lock = "SELECT pg_advisory_xact_lock(1347834439)";
+constexpr const char* schema_lock = "SELECT pg_advisory_lock(1347834439)";
+constexpr const char* schema_unlock = "SELECT pg_advisory_unlock(1347834439)";
 
 using Value = sql::Value;
 using Values = std::vector<Value>;
@@ -145,6 +146,22 @@ private:
 
 std::int64_t integer(const PGresult* r, int row, int column) { return ResultRow(r, row).integer(column); }
 
+// libpq's reason without the pieces of the location it quotes.
+std::string without_quoted(const std::string& reason) {
+    std::string out;
+    bool quoted = false;
+    for (const char c : reason) {
+        if (c == '"') {
+            if (!quoted) out += "\"...\"";
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && c != '\n') out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 // A location may not carry a password: it would have been typed on a
 // command line or put into the environment in the clear.
 bool has_password(const std::string& conninfo) {
@@ -163,6 +180,10 @@ class PgRegister : public PagerRegister {
 public:
     PgRegister(const std::string& conninfo, int connect_seconds) : location_(conninfo) {
         using Fault = RegisterError::Fault;
+        std::string unreadable;
+        if (!pg_location_readable(conninfo, &unreadable))
+            throw RegisterError(Fault::cannot_open,  // not repeated: it may hold a password
+                                "The register server's location cannot be read (" + unreadable + ").");
         if (has_password(conninfo))
             throw RegisterError(
                 Fault::cannot_open,  // and the location is not repeated, for the password's sake
@@ -427,16 +448,19 @@ private:
     }
 
     // The schema: created in an empty database, migrated step by step in an
-    // older register, refused in a newer one.
+    // older register, refused in a newer one. Creating and migrating are
+    // done under a lock of the whole database, taken before the transaction
+    // starts, so that the transaction sees what another program created
+    // while this one waited for the lock.
     void prepare() {
         conn_->run("SET client_min_messages = warning");
         if (!needs_migration()) {
             check_version();
             return;
         }
+        conn_->run(schema_lock);
         try {
             Transaction tx(*conn_);
-            conn_->run(schema_lock);
             if (needs_migration()) {
                 const int version = schema_present() ? stored_version() : 0;
                 for (int v = version; v < schema_version; ++v)
@@ -447,6 +471,7 @@ private:
             }
             tx.commit();
         } catch (const PgFailure& f) {
+            unlock_schema();
             if (f.sqlstate == "42501")
                 throw RegisterError(RegisterError::Fault::not_register,
                                     "The register server " + location_ +
@@ -454,7 +479,15 @@ private:
                                         ".");
             throw;
         }
+        unlock_schema();
         check_version();
+    }
+
+    void unlock_schema() {
+        if (!conn_->ok()) return;  // the server let go of it with the connection
+        try {
+            conn_->run(schema_unlock);
+        } catch (const PgFailure&) {}
     }
 
     // No schema, or one of an older version (a schema without its version
@@ -540,6 +573,15 @@ private:
 };
 
 }  // namespace
+
+bool pg_location_readable(const std::string& conninfo, std::string* why) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    if (options) PQconninfoFree(options);
+    if (!options && why) *why = error ? without_quoted(error) : "libpq cannot read it";
+    if (error) PQfreemem(error);
+    return options != nullptr;
+}
 
 std::unique_ptr<PagerRegister> open_pg_register(const std::string& conninfo, int connect_seconds) {
     return std::make_unique<PgRegister>(conninfo, connect_seconds);

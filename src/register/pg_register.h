@@ -22,6 +22,11 @@
 
 namespace reg {
 
+// True when libpq's parser reads `conninfo`; otherwise `why` gets its
+// reason, without the pieces of the location it quotes (they may hold a
+// password).
+bool pg_location_readable(const std::string& conninfo, std::string* why = nullptr);
+
 // How long a server that does not answer is waited for, unless the location
 // sets its own connect_timeout.
 inline constexpr int default_connect_seconds = 10;

@@ -1,6 +1,7 @@
 #include "backends.h"
 
 #include "register/pg_register.h"
+#include "register/register_location.h"
 #include "register/sqlite_register.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 
 #include <fstream>
 #include <random>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace register_test {
 
@@ -59,6 +63,46 @@ const std::vector<Backend>& backends() {
          [](const std::string&) { return open_pg(last_schema.empty() ? "" : pg_location(last_schema)); }},
     };
     return all;
+}
+
+std::vector<std::string> first_opens_at_once(const std::function<std::string()>& fresh_location, int openers,
+                                             int rounds) {
+    std::vector<std::string> failures;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string location = fresh_location();
+        int start[2], messages[2];
+        if (::pipe(start) != 0 || ::pipe(messages) != 0) return {"no pipe"};
+        std::vector<pid_t> children;
+        for (int n = 0; n < openers; ++n) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(start[1]);
+                char go = 0;
+                (void)!::read(start[0], &go, 1);  // the parent closes its end: all go at once
+                try {
+                    reg::open_register(location);
+                    ::_exit(0);
+                } catch (const std::exception& e) {
+                    const std::string line = std::string(e.what()) + "\n";
+                    (void)!::write(messages[1], line.data(), line.size());
+                    ::_exit(1);
+                }
+            }
+            children.push_back(child);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        ::close(messages[1]);
+        for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+        std::string text;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(messages[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(got));
+        ::close(messages[0]);
+        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            failures.push_back(text.substr(at, end - at));
+    }
+    return failures;
 }
 
 reg::Record programmed(std::uint32_t first, bool first_advanced, std::uint32_t second, bool second_advanced,

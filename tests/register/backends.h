@@ -28,6 +28,12 @@ const std::vector<Backend>& backends();
 std::string pg_admin_conninfo();
 std::string pg_location(const std::string& schema);
 
+// `openers` processes open (and so create) the register at `location` at
+// the same moment, `rounds` times over a fresh location each; the messages
+// of the opens that failed.
+std::vector<std::string> first_opens_at_once(const std::function<std::string()>& fresh_location, int openers,
+                                             int rounds);
+
 inline void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
 
 // A programming record of a pager in a batch: addresses 1 and 2 as given, the

@@ -248,4 +248,46 @@ TEST_F(PgRegister, AConnectionIsNamedAndAServerThatNeverAnswersIsGivenUp) {
     EXPECT_NE(got.message.find("timeout"), std::string::npos) << got.message;
 }
 
+TEST_F(PgRegister, EightWorkstationsOpeningAnEmptyDatabaseAtOnceAllSucceed) {
+    const auto failures = register_test::first_opens_at_once([] { return pg_location(new_schema()); }, 8, 5);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
+}
+
+TEST_F(PgRegister, ALocationIsAServerWhenLibpqReadsItAndNeverAFileWhenItLooksLikeOne) {
+    const std::string schema = new_schema();
+    const std::string server = "sslmode=disable " + pg_location(schema);
+    {
+        auto r = reg::open_register(server);
+        reg::Record pager = programmed(7000, true, 0, false, "", 0);
+        EXPECT_TRUE(r->claim(pager, false).empty());
+    }
+    EXPECT_EQ(reg::open_pg_register(pg_location(schema))->held_between(0, 3000000),
+              (std::vector<std::uint32_t>{7000}))
+        << "on the server, whatever the first key";
+    EXPECT_FALSE(std::filesystem::exists(server));
+
+    const char* const malformed[] = {
+        "host=srv dbname=pagers password='secret",     // an unterminated quote
+        "postgresql://clerk@srv/pagers?bogus=secret",  // a parameter libpq does not know
+        "dbname=pagers passwd=secret",                 // nor a key
+        "dbname=pagers password=se cret",              // a value cut in two
+        "password=secret host=srv dbname=pagers",      // read, and holds a password
+    };
+    for (const char* location : malformed) {
+        SCOPED_TRACE(location);
+        const Opened got = [&]() -> Opened {
+            try {
+                reg::open_register(location);
+                return {};
+            } catch (const reg::RegisterError& e) {
+                return {true, e.fault(), e.what()};
+            }
+        }();
+        ASSERT_TRUE(got.failed);
+        EXPECT_EQ(got.fault, Fault::cannot_open);
+        EXPECT_EQ(got.message.find("cret"), std::string::npos) << got.message;
+        EXPECT_FALSE(std::filesystem::exists(location)) << "never created as a file";
+    }
+}
+
 }  // namespace

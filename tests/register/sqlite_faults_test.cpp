@@ -298,4 +298,11 @@ TEST_F(SqliteFaults, TwoProcessesClaimingTheSameCodesGetEachOnce) {
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(pagers));
 }
 
+TEST_F(SqliteFaults, EightProgramsOpeningANewRegisterAtOnceAllSucceed) {
+    int round = 0;
+    const auto failures =
+        register_test::first_opens_at_once([&] { return file("pagers.db") + std::to_string(++round); }, 8, 5);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
+}
+
 }  // namespace
