@@ -46,13 +46,18 @@ struct Opened {
     std::string message;
 };
 
-Opened open(const std::string& location) {
+template <typename Open>
+Opened attempt(Open open) {
     try {
-        reg::open_pg_register(location);
+        open();
         return {};
     } catch (const reg::RegisterError& e) {
         return {true, e.fault(), e.what()};
     }
+}
+
+Opened open(const std::string& location) {
+    return attempt([&] { reg::open_pg_register(location); });
 }
 
 class PgRegister : public ::testing::Test {
@@ -235,14 +240,7 @@ TEST_F(PgRegister, AConnectionIsNamedAndAServerThatNeverAnswersIsGivenUp) {
     test_support::ScratchDir dir("register_silent");
     SilentServer silent(dir.path());
     ASSERT_TRUE(silent.ok());
-    const Opened got = [&]() -> Opened {
-        try {
-            reg::open_pg_register("host=" + dir.path() + " dbname=postgres", 1);
-            return {};
-        } catch (const reg::RegisterError& e) {
-            return {true, e.fault(), e.what()};
-        }
-    }();
+    const Opened got = attempt([&] { reg::open_pg_register("host=" + dir.path() + " dbname=postgres", 1); });
     ASSERT_TRUE(got.failed);
     EXPECT_EQ(got.fault, Fault::cannot_open);
     EXPECT_NE(got.message.find("timeout"), std::string::npos) << got.message;
@@ -275,14 +273,7 @@ TEST_F(PgRegister, ALocationIsAServerWhenLibpqReadsItAndNeverAFileWhenItLooksLik
     };
     for (const char* location : malformed) {
         SCOPED_TRACE(location);
-        const Opened got = [&]() -> Opened {
-            try {
-                reg::open_register(location);
-                return {};
-            } catch (const reg::RegisterError& e) {
-                return {true, e.fault(), e.what()};
-            }
-        }();
+        const Opened got = attempt([&] { reg::open_register(location); });
         ASSERT_TRUE(got.failed);
         EXPECT_EQ(got.fault, Fault::cannot_open);
         EXPECT_EQ(got.message.find("cret"), std::string::npos) << got.message;
