@@ -303,9 +303,28 @@ private:
             return;
         }
         if (version < schema_version) migrate();
-        db_->exec("PRAGMA journal_mode = WAL");
+        use_write_ahead_log();
         db_->exec("PRAGMA synchronous = FULL");
     }
+
+    // Programs that opened a new file at the same moment all switch it to
+    // the write-ahead log after the first has created it; the switch needs
+    // the file to itself, and SQLite gives up at once rather than wait when
+    // another program is reading it, so it is tried again within the busy
+    // time-out.
+    void use_write_ahead_log() {
+        for (int waited = 0;; waited += retry_ms) {
+            try {
+                db_->exec("PRAGMA journal_mode = WAL");
+                return;
+            } catch (const sqlite::Error& e) {
+                if (e.failure().code != SQLITE_BUSY || waited >= busy_ms_) throw;
+            }
+            sqlite3_sleep(retry_ms);
+        }
+    }
+
+    static constexpr int retry_ms = 10;
 
     RegisterError not_register() const {
         return RegisterError(RegisterError::Fault::not_register, path_ + " is not a pager register.");
