@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev
   libsqlite3-dev
+  libcsv-dev
   libudev-dev
   libpq-dev postgresql
   scdoc groff man-db dpkg-dev file

@@ -11,6 +11,7 @@
 #include "cli/config_io.h"
 #include "cli/exit_status.h"
 #include "cli/gang_command.h"
+#include "cli/order_command.h"
 #include "cli/pager_run.h"
 #include "cli/passwords.h"
 #include "cli/report.h"
@@ -56,6 +57,8 @@ struct ProgramArgs {
     bool no_verify = false;
     bool yes = false;
     std::string group_password_file;
+    std::string orders;
+    bool check = false;
 };
 
 struct VerifyArgs {
@@ -105,7 +108,7 @@ int prepare(const Report& report, const PagerArgs& args) {
 }
 
 int port_problem(const Report& report) {
-    const std::string why = port_error();
+    const std::string& why = port_error();
     return report.problem("cannot open the port " + link_port_path() + (why.empty() ? "" : ": " + why),
                           exit_port);
 }
@@ -160,6 +163,13 @@ unsigned marks_for(const ProgramArgs& args) {
 }
 
 int run_program(const ProgramArgs& args, const CommandContext& ctx) {
+    if (!args.orders.empty())
+        return run_work_order({args.orders, args.file, args.pager.model, args.check}, ctx);
+    if (args.check)
+        return Report("program", ctx.json).problem("--check checks an order: give --orders FILE", exit_usage);
+    if (args.file.empty())
+        return Report("program", ctx.json)
+            .problem("give the configuration FILE to program (or --orders)", exit_usage);
     if (ctx.options.ports.size() > 1)
         return program_on_several_cradles({args.file, args.pager.model, args.count, args.step,
                                            marks_for(args), !args.no_verify, args.group_password_file},
@@ -252,7 +262,13 @@ CommandRun declare_read(CLI::App& app) {
 
 CommandRun declare_program(CLI::App& app) {
     auto args = std::make_shared<ProgramArgs>();
-    app.add_option("file", args->file, "the configuration file to program")->required()->type_name("FILE");
+    app.add_option("file", args->file,
+                   "the configuration file to program (with --orders: the base of rows that name none)")
+        ->type_name("FILE");
+    app.add_option("--orders", args->orders,
+                   "a work order: one pager per row (CSV with a header row, or JSON lines: .jsonl)")
+        ->type_name("ORDER");
+    app.add_flag("--check", args->check, "check the order (every row, every code) and program nothing");
     app.add_option("--count", args->count, "pagers in the batch (default 1)")
         ->type_name("N")
         ->check(CLI::Range(1, 9999));
