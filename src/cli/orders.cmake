@@ -4,6 +4,7 @@ find_path(CSV_INCLUDE_DIR csv.h REQUIRED)
 list(APPEND LAYER_SOURCES
   order_command.cpp
   order_file.cpp
+  order_report.cpp
   order_rows.cpp
   work_order.cpp
 )

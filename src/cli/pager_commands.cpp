@@ -59,6 +59,7 @@ struct ProgramArgs {
     std::string group_password_file;
     std::string orders;
     bool check = false;
+    std::string report;
 };
 
 struct VerifyArgs {
@@ -164,7 +165,7 @@ unsigned marks_for(const ProgramArgs& args) {
 
 int run_program(const ProgramArgs& args, const CommandContext& ctx) {
     if (!args.orders.empty())
-        return run_work_order({args.orders, args.file, args.pager.model, args.check}, ctx);
+        return run_work_order({args.orders, args.file, args.pager.model, args.check, args.report}, ctx);
     if (args.check)
         return Report("program", ctx.json).problem("--check checks an order: give --orders FILE", exit_usage);
     if (args.file.empty())
@@ -269,6 +270,9 @@ CommandRun declare_program(CLI::App& app) {
                    "a work order: one pager per row (CSV with a header row, or JSON lines: .jsonl)")
         ->type_name("ORDER");
     app.add_flag("--check", args->check, "check the order (every row, every code) and program nothing");
+    app.add_option("--report", args->report,
+                   "with --orders: what became of each row, as CSV (replaced whole)")
+        ->type_name("FILE");
     app.add_option("--count", args->count, "pagers in the batch (default 1)")
         ->type_name("N")
         ->check(CLI::Range(1, 9999));

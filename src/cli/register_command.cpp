@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/exit_status.h"
+#include "cli/report.h"
 #include "image/family.h"
 #include "register/register_location.h"
 #include "register/sqlite_register.h"
@@ -80,29 +81,20 @@ nlohmann::json to_json(const Record& r) {
             {"released_by", r.released_by}};
 }
 
-// A CSV field, quoted when it holds a separator, a quote or a line end.
-std::string csv(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 void list_csv(const std::vector<Record>& rows, std::ostream& out) {
     out << "row,time,host,login,program,model,port,action";
     for (int slot = 1; slot <= reg::address_count; ++slot)
         out << ",address" << slot << ",function" << slot << ",advanced" << slot;
     out << ",result,verification,backup_file,batch_id,batch_pager,released_time\r\n";
     for (const Record& r : rows) {
-        out << r.row << ',' << csv(r.time) << ',' << csv(r.host) << ',' << csv(r.login) << ','
-            << csv(r.program) << ',' << r.model << ',' << csv(r.port) << ',' << reg::action_name(r.action);
+        out << r.row << ',' << csv_field(r.time) << ',' << csv_field(r.host) << ',' << csv_field(r.login)
+            << ',' << csv_field(r.program) << ',' << r.model << ',' << csv_field(r.port) << ','
+            << reg::action_name(r.action);
         for (const reg::AddressEntry& a : r.addresses)
             out << ',' << a.cap_code << ',' << function_text(a) << ',' << (a.advanced ? 1 : 0);
-        out << ',' << csv(result_text(r)) << ',' << csv(r.verification) << ',' << csv(r.backup_file) << ','
-            << csv(r.batch_id) << ',' << r.batch_pager << ',' << csv(r.released_time) << "\r\n";
+        out << ',' << csv_field(result_text(r)) << ',' << csv_field(r.verification) << ','
+            << csv_field(r.backup_file) << ',' << csv_field(r.batch_id) << ',' << r.batch_pager << ','
+            << csv_field(r.released_time) << "\r\n";
     }
 }
 

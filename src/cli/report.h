@@ -34,3 +34,6 @@ private:
 
 // Text of the console's character set (code page 437) as UTF-8.
 std::string utf8_from_cp437(const std::string& text);
+
+// A CSV field, quoted when it holds a separator, a quote or a line end.
+std::string csv_field(const std::string& field);

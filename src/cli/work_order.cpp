@@ -5,6 +5,7 @@
 
 #include "cli/config_io.h"
 #include "image/addresses.h"
+#include "register/register.h"
 
 OrderBases::OrderBases(std::string command_file)
     : defaults_(pager_image), command_file_(std::move(command_file)) {}
@@ -33,6 +34,28 @@ OrderColumn nth_address(int n) {
     return static_cast<OrderColumn>(static_cast<int>(OrderColumn::address1) + n);
 }
 
+void sort_by_row(std::vector<OrderProblem>& problems) {
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const OrderProblem& a, const OrderProblem& b) { return a.row < b.row; });
+}
+
+bool reserves(const reg::Reservation& r, std::uint32_t code) {
+    const std::int64_t offset = std::int64_t{code} - r.first;
+    return offset >= 0 && r.step > 0 && offset % r.step == 0 && offset / r.step < r.count;
+}
+
+std::string held_text(const reg::Holding& h) {
+    return std::to_string(h.cap_code) + " is held by the pager of register row " + std::to_string(h.row) +
+           " (programmed " + h.time + " on " + h.host + " by " + h.login +
+           "); give it back with register release, or program over it with --allow-reuse";
+}
+
+std::string reserved_text(std::uint32_t code, const reg::Reservation& r) {
+    return std::to_string(code) + " lies in the range kept for a batch (" + std::to_string(r.count) +
+           " codes from " + std::to_string(r.first) + " by " + std::to_string(r.step) +
+           ", register next-free)";
+}
+
 }  // namespace
 
 CheckedOrder check_order(const std::string& order_path, OrderBases& bases) {
@@ -42,7 +65,7 @@ CheckedOrder check_order(const std::string& order_path, OrderBases& bases) {
         order.fatal = file.problem;
         return order;
     }
-    std::vector<RowCodes> codes;
+    std::vector<RowCodes>& codes = order.codes;
     order.rows.reserve(file.rows.size());
     for (const OrderCells& cells : file.rows) {
         std::vector<OrderProblem> problems;
@@ -64,7 +87,37 @@ CheckedOrder check_order(const std::string& order_path, OrderBases& bases) {
     }
     std::vector<OrderProblem> between = problems_between(order.rows, codes);
     order.problems.insert(order.problems.end(), between.begin(), between.end());
-    std::stable_sort(order.problems.begin(), order.problems.end(),
-                     [](const OrderProblem& a, const OrderProblem& b) { return a.row < b.row; });
+    sort_by_row(order.problems);
     return order;
+}
+
+void check_against_register(CheckedOrder& order, reg::PagerRegister& reg, bool allow_reuse) {
+    // One pass over every held code rather than one question per code: an
+    // order of many rows asks a large register quickly.
+    const std::vector<std::uint32_t> held = reg.held_between(lowest_cap_code, highest_cap_code);
+    std::vector<std::uint32_t> taken;
+    for (const RowCodes& row : order.codes)
+        for (const std::uint32_t code : row.codes)
+            if (code != 0 && std::binary_search(held.begin(), held.end(), code)) taken.push_back(code);
+    std::sort(taken.begin(), taken.end());
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    std::map<std::uint32_t, reg::Holding> holders;
+    if (!allow_reuse && !taken.empty())
+        for (reg::Holding& h : reg.holders(taken)) holders.emplace(h.cap_code, std::move(h));
+    const std::vector<reg::Reservation> reserved = reg.reservations();
+    for (const RowCodes& row : order.codes) {
+        for (int n = 0; n < order_addresses; ++n) {
+            const std::uint32_t code = row.codes[n];
+            if (code == 0) continue;
+            const std::string column = "address" + std::to_string(n + 1);
+            if (const auto h = holders.find(code); h != holders.end())
+                order.problems.push_back({row.row, column, held_text(h->second)});
+            if (n != 0) continue;
+            if (const auto r = std::find_if(reserved.begin(), reserved.end(),
+                                            [code](const reg::Reservation& k) { return reserves(k, code); });
+                r != reserved.end())
+                order.problems.push_back({row.row, column, reserved_text(code, *r)});
+        }
+    }
+    sort_by_row(order.problems);
 }

@@ -10,6 +10,10 @@
 #include "cli/order_rows.h"
 #include "image/pager_image.h"
 
+namespace reg {
+class PagerRegister;
+}
+
 // The base configurations of an order, each read once: the image with a
 // base loaded over the model's factory defaults.
 class OrderBases {
@@ -38,9 +42,16 @@ private:
 struct CheckedOrder {
     std::string fatal;  // the file cannot be used at all (no rows then)
     std::vector<OrderRow> rows;
+    std::vector<RowCodes> codes;  // of the rows whose base could be loaded
     std::vector<OrderProblem> problems;
 };
 
 // Reads the order file and checks every row: its cells, its base, the codes
 // it gives against the other rows'. The image is left holding a base.
 CheckedOrder check_order(const std::string& order_path, OrderBases& bases);
+
+// Adds the register's objections to the order's problems: a code of a row
+// that another pager holds (unless `allow_reuse`), and a pager's own code
+// within a range kept for a batch (register next-free). Throws
+// reg::RegisterError.
+void check_against_register(CheckedOrder& order, reg::PagerRegister& reg, bool allow_reuse);

@@ -2,6 +2,7 @@
 // and a row applied over its base configuration.
 #include "cli/work_order.h"
 
+#include "../register/backends.h"
 #include "../support/scratch_dir.h"
 #include "cli/config_io.h"
 #include "cli/order_file.h"
@@ -9,6 +10,7 @@
 #include "image/addresses.h"
 #include "image/family.h"
 #include "image/pager_image.h"
+#include "register/register.h"
 
 #include <gtest/gtest.h>
 
@@ -281,5 +283,61 @@ TEST_F(OrderOverBase, RowsWithoutABaseAreProblems) {
                   .fatal.find("empty.csv: the file holds no row"),
               std::string::npos);
 }
+
+}  // namespace
+
+namespace {
+
+class OrderAgainstRegister : public ::testing::TestWithParam<register_test::Backend> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.ok());
+        ASSERT_EQ(select_model(0), "");
+        reg = GetParam().open(dir.path());
+        if (!reg) GTEST_SKIP() << "no scratch server";
+    }
+    CheckedOrder checked(bool allow_reuse) {
+        const std::string path = dir.path() + "/order.csv";
+        write_file(path,
+                   "reference,address1,address2\r\n"
+                   "A,1008,5000\r\n"    // its own code held by another pager
+                   "B,1016,1024\r\n"    // a group code that is another pager's own
+                   "C,3008,5000\r\n"    // within a range kept for a batch
+                   "D,3100,5000\r\n");  // free
+        OrderBases bases(sample);
+        CheckedOrder order = check_order(path, bases);
+        check_against_register(order, *reg, allow_reuse);
+        return order;
+    }
+    test_support::ScratchDir dir{"order_register"};
+    std::unique_ptr<reg::PagerRegister> reg;
+};
+
+TEST_P(OrderAgainstRegister, FindsHeldAndReservedCodes) {
+    for (const std::uint32_t own : {1008u, 1024u}) {
+        reg::Record r = register_test::programmed(own, false, 5000, false, "", 0);
+        ASSERT_TRUE(reg->claim(r, false).empty());
+    }
+    ASSERT_EQ(reg->reserve_next_free(4, 8, 3000, reg::reservation_seconds), 3000u);
+
+    std::vector<std::string> lines;
+    for (const OrderProblem& p : checked(false).problems) lines.push_back(problem_line(p));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("row 2, address1: 1008 is held by the pager of register row 1 (programmed ", 0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("row 3, address2: 1024 is held by the pager of register row 2", 0), 0u)
+        << lines[1];
+    EXPECT_EQ(lines[2], "row 4, address1: 3008 lies in the range kept for a batch (4 codes from 3000 by 8, "
+                        "register next-free)");
+
+    // Over held codes on purpose; a range kept for a batch stays kept.
+    const CheckedOrder reused = checked(true);
+    ASSERT_EQ(reused.problems.size(), 1u);
+    EXPECT_EQ(reused.problems[0].row, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OrderAgainstRegister, ::testing::ValuesIn(register_test::backends()),
+                         [](const auto& param_info) { return param_info.param.name; });
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "../support/scratch_dir.h"
 #include "command_line.h"
+#include "e2e_support.h"
 
 #include <sys/stat.h>
 
@@ -89,6 +90,23 @@ TEST_F(OrderCheck, ListsEveryProblemWithItsRowAndColumn) {
         EXPECT_EQ(problems[0]["row"], 3);
         EXPECT_EQ(problems[0]["column"], "subaddress4");
     }
+}
+
+TEST_F(OrderCheck, ReportsEachRowsVerdict) {
+    const std::string order = write("order.csv", "reference,address1,power_on\r\n"
+                                                 "\"ACME, West\",1008,\r\n"
+                                                 "ACME-2,1016,\"Caf\xC3\xA9\"\r\n");
+    const std::string report = dir.path() + "/report.csv";
+    const e2e::CommandRun run = check(programs[0], order, {"--report", report});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(
+        e2e::read_file(report),
+        "reference,row,result,address1,address2,address3,address4,address5,address6,time,cradle,workstation,"
+        "register_row,detail\r\n"
+        "\"ACME, West\",2,checked,1008,2000000,16,123456,,999992,,,,,\r\n"
+        "ACME-2,3,problem,1016,2000000,16,123456,,999992,,,,,\"power_on: character 4 is one the pager "
+        "cannot show (letters, digits, blanks and punctuation only)\"\r\n");
+    EXPECT_EQ(check(programs[0], order, {"--report", order}).status, 2);
 }
 
 TEST_F(OrderCheck, RefusesAFileThatIsNoOrder) {
