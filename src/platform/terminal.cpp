@@ -38,6 +38,11 @@ constexpr std::size_t cell_count =
 SCREEN* screen = nullptr;
 InterruptHandler interrupt_handler = nullptr;
 std::terminate_handler previous_terminate = nullptr;
+AtTooSmallNotice notice_keys = AtTooSmallNotice::wait;
+// Thrown from the key wait when 0 or Esc is typed at the too-small notice
+// of a run that lets them leave; not a std::exception, so that no handler
+// of the program's own mistakes it for a failure.
+struct LeftAtNotice {};
 int colour_mode = 0;  // colours in use: 16, 8 or 0 (monochrome)
 int pair_offset = 0;  // 1 when light grey on black need not be pair 0
 
@@ -148,15 +153,21 @@ bool large_enough() { return term_style::fits(LINES, COLS); }
 // so the key wait never spins on it).
 void wait_for_input_or_signal() { intr::wait_for(STDIN_FILENO, POLLIN, intr::forever); }
 
+// Keys typed at the too-small notice are dropped (the user cannot see what
+// they would answer), but for 0 and Esc where they leave.
 void discard_typed_keys() {
     wint_t ch = 0;
-    while (wget_wch(stdscr, &ch) != ERR) {}
+    for (int kind; (kind = wget_wch(stdscr, &ch)) != ERR;) {
+        const bool leave_key = kind == OK && (ch == L'0' || ch == 27);
+        if (leave_key && notice_keys == AtTooSmallNotice::zero_or_esc_leaves) throw LeftAtNotice{};
+    }
 }
 
 void CursesDisplay::show_notice() {
     if (notice_shown_ && shadow_valid_) return;  // already up at this size
     erase();
-    const std::vector<std::string> lines = term_style::too_small_notice(LINES, COLS);
+    const std::vector<std::string> lines =
+        term_style::too_small_notice(LINES, COLS, notice_keys == AtTooSmallNotice::zero_or_esc_leaves);
     for (std::size_t i = 0; i < lines.size(); ++i) mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
     refresh();
     notice_shown_ = true;
@@ -325,6 +336,7 @@ void stop() {
     intr::watch_terminal(-1);
     curs_set(1);
     endwin();
+    term_type::clear_screen_left_behind();
     delscreen(screen);
     screen = nullptr;
     intr::uninstall();
@@ -338,16 +350,20 @@ void set_interrupt_handler(InterruptHandler handler) { interrupt_handler = handl
 
 void throw_interrupted(int signal) { throw Interrupted(signal); }
 
-int run_full_screen(const char* name, const std::function<int()>& body) {
+int run_full_screen(const char* name, const std::function<int()>& body, AtTooSmallNotice at_notice) {
     if (const std::string failure = start(); !failure.empty()) {
         std::fprintf(stderr, "%s: %s\n", name, failure.c_str());
         return 1;
     }
     set_interrupt_handler(throw_interrupted);
+    notice_keys = at_notice;
     try {
         const int status = body();
         stop();
         return status;
+    } catch (const LeftAtNotice&) {
+        stop();
+        return 0;
     } catch (const Interrupted& e) {
         stop();
         return e.exit_status();

@@ -53,11 +53,17 @@ struct Interrupted : std::runtime_error {
 // A ready-made handler: throws Interrupted(signal).
 [[noreturn]] void throw_interrupted(int signal);
 
+// What 0 and Esc do while the terminal is too small: nothing (the notice
+// waits for a larger terminal), or leave the program (for a program that
+// has nothing to lose at any of its prompts, or says so).
+enum class AtTooSmallNotice { wait, zero_or_esc_leaves };
+
 // A full-screen program's run: takes over the terminal, runs `body` with
 // throw_interrupted installed, and gives the terminal back however `body`
-// ends. Returns body's status; 128 + signal when a signal ended it; 1 after
-// "<name>: <why>" on standard error when the terminal cannot be used or
-// `body` threw.
-int run_full_screen(const char* name, const std::function<int()>& body);
+// ends. Returns body's status; 0 when the user left at the too-small
+// notice; 128 + signal when a signal ended it; 1 after "<name>: <why>" on
+// standard error when the terminal cannot be used or `body` threw.
+int run_full_screen(const char* name, const std::function<int()>& body,
+                    AtTooSmallNotice at_notice = AtTooSmallNotice::wait);
 
 }  // namespace term

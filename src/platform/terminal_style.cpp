@@ -65,12 +65,13 @@ int pairs_needed(int colours) { return colours >= 16 ? 128 : 64; }
 
 bool fits(int rows, int columns) { return rows >= needed_rows && columns >= needed_columns; }
 
-std::vector<std::string> too_small_notice(int rows, int columns) {
-    char text[160];
+std::vector<std::string> too_small_notice(int rows, int columns, bool keys_leave) {
+    char text[200];
     std::snprintf(text, sizeof text,
                   "The terminal is too small: it has %d x %d cells and needs %d x %d. "
-                  "Please make it larger.",
-                  std::max(columns, 0), std::max(rows, 0), needed_columns, needed_rows);
+                  "Please make it larger.%s",
+                  std::max(columns, 0), std::max(rows, 0), needed_columns, needed_rows,
+                  keys_leave ? " Or press 0 or Esc to leave." : "");
     std::vector<std::string> lines = wrap(text, static_cast<std::size_t>(std::max(columns, 1)));
     if (rows < 0) rows = 0;
     if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));

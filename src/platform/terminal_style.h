@@ -36,7 +36,8 @@ inline constexpr int needed_rows = 25;
 bool fits(int rows, int columns);
 
 // The notice shown while the terminal is too small, wrapped to `columns`
-// (at least one character) and cut to `rows` lines.
-std::vector<std::string> too_small_notice(int rows, int columns);
+// (at least one character) and cut to `rows` lines; with `keys_leave`, it
+// says that 0 or Esc leaves.
+std::vector<std::string> too_small_notice(int rows, int columns, bool keys_leave = false);
 
 }  // namespace term_style

@@ -23,4 +23,17 @@ std::string unsuitable(const char* type) {
     return {};
 }
 
+namespace {
+
+bool present(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<char*>(-1) && *capability != '\0';
+}
+
+}  // namespace
+
+void clear_screen_left_behind() {
+    if (present(tigetstr("rmcup"))) return;  // the terminal gives its own screen back
+    if (const char* clear = tigetstr("clear"); present(clear)) putp(clear);
+}
+
 }  // namespace term_type

@@ -11,4 +11,9 @@ namespace term_type {
 // cursor moves.
 std::string unsuitable(const char* type);
 
+// On a terminal without a separate screen for full-screen programs (vt100,
+// the Linux console) what the program drew stays after it ends: clears it
+// and homes the cursor. Call after endwin(), while the terminal is still set up.
+void clear_screen_left_behind();
+
 }  // namespace term_type

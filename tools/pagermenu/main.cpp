@@ -140,18 +140,21 @@ int run_menu(const Options& o) {
     MenuChoice choice;
     if (!o.model.empty())
         choice = menu_choice_of(o.family.empty() ? nullptr : family_by_key(o.family), model_id(o.model));
-    return term::run_full_screen(program_name, [&] {
-        std::string message;
-        for (;;) {
-            load_settings();
-            switch (run_family_menu(choice, working_folder_notice(), message)) {
-            case MenuAction::leave: return 0;
-            case MenuAction::site_settings: message = run_setup(); break;
-            case MenuAction::program_pagers: message = start_editor(choice, false, o.port); break;
-            case MenuAction::make_files: message = start_editor(choice, true, o.port); break;
+    return term::run_full_screen(
+        program_name,
+        [&] {
+            std::string message;
+            for (;;) {
+                load_settings();
+                switch (run_family_menu(choice, working_folder_notice(), message)) {
+                case MenuAction::leave: return 0;
+                case MenuAction::site_settings: message = run_setup(); break;
+                case MenuAction::program_pagers: message = start_editor(choice, false, o.port); break;
+                case MenuAction::make_files: message = start_editor(choice, true, o.port); break;
+                }
             }
-        }
-    });
+        },
+        term::AtTooSmallNotice::zero_or_esc_leaves);
 }
 
 }  // namespace

@@ -47,9 +47,12 @@ int main(int argc, char** argv) {
         const Options o = parse(argc, argv);
         if (const auto status = usage::answer(program_name, o.request, program_version())) return *status;
         if (o.print) return print_site_settings(sys_file_name, stdout);
-        return term::run_full_screen(program_name, [] {
-            run_setup_form(sys_file_name);
-            return 0;
-        });
+        return term::run_full_screen(
+            program_name,
+            [] {
+                run_setup_form(sys_file_name);
+                return 0;
+            },
+            term::AtTooSmallNotice::zero_or_esc_leaves);
     });
 }
