@@ -12,6 +12,7 @@
 #include "platform/terminal.h"
 #include "platform/workers.h"
 #include "workflow/batch_image.h"
+#include "workflow/pager_entry.h"
 #include "workflow/pager_steps.h"
 #include "workflow/register_hooks.h"
 
@@ -81,18 +82,15 @@ private:
 
 // A pager in command mode (""), the parent's word while waiting ("-"), or
 // why the cradle cannot go on.
-std::string enter_pager(const CradleJob& job, const PortWatch& watch) {
+std::string wait_for_pager(const CradleJob& job, const PortWatch& watch) {
+    const PasswordAnswer answer = answer_with(job.group_password, PasswordUse::group);
     for (int tries = 0;; ++tries) {
-        const int rc = enter_command_mode(silent_observer());
+        const EnteredPager entered = enter_pager(answer, silent_observer());
+        const LinkResult rc = entered.result;
         if (watch.gone()) return "the port went away (" + job.port + " is gone)";
-        if (rc != link_passed && rc != link_locked && watch.parent_spoke()) return "-";
+        if (!entered.asked_password && rc != link_passed && watch.parent_spoke()) return "-";
         if (rc == link_passed) return "";
-        if (rc == link_locked) {
-            const int reply =
-                answer_password(job.group_password.c_str(), PasswordUse::group, silent_observer());
-            if (password_reply_result(reply) == link_passed) return "";
-            return "the pager refused the group password";
-        }
+        if (entered.asked_password) return "the pager refused the group password";
         if (rc == link_wrong_pager) return "the pager is locked or of the wrong kind";
         if (tries >= 2) return "the pager does not answer the handshake properly";
     }
@@ -120,7 +118,7 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
     parent.send({{"event", "ready"}});
     for (;;) {
         parent.send({{"event", "waiting"}});
-        const std::string trouble = enter_pager(job, watch);
+        const std::string trouble = wait_for_pager(job, watch);
         if (trouble == "-") return 0;  // the batch is given out
         if (!trouble.empty()) {
             parent.send({{"event", "out"}, {"reason", trouble}});

@@ -22,6 +22,7 @@
 #include "platform/terminal.h"
 #include "register/register_location.h"
 #include "shell/program.h"
+#include "workflow/pager_entry.h"
 #include "workflow/register_hooks.h"
 
 namespace {
@@ -128,18 +129,20 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
         if (!port.ready()) return port_problem(report);
         CommandLineProgress progress(report);
         const EntryWaitKeyboard keyboard;
-        int rc = enter_command_mode(progress);
-        if (rc == link_locked) {
-            std::string problem;
-            const std::optional<std::string> password =
-                find_password({args.password_file, password_variable, "Pager password: "}, problem);
-            if (!problem.empty()) return report.problem(problem, exit_usage);
-            if (!password)
-                return report.problem("the pager asks for its password: give --password-file FILE or " +
-                                          std::string(password_variable),
-                                      exit_password);
-            rc = password_reply_result(answer_password(password->c_str(), PasswordUse::current, progress));
-        }
+        std::string password_problem;
+        const auto current_password = [&]() -> std::optional<std::string> {
+            std::optional<std::string> password =
+                find_password({args.password_file, password_variable, "Pager password: "}, password_problem);
+            if (!password_problem.empty()) return std::nullopt;
+            return password;
+        };
+        const EnteredPager entered = enter_pager({PasswordUse::current, current_password}, progress);
+        if (!password_problem.empty()) return report.problem(password_problem, exit_usage);
+        if (entered.no_password)
+            return report.problem("the pager asks for its password: give --password-file FILE or " +
+                                      std::string(password_variable),
+                                  exit_password);
+        int rc = entered.result;
         if (rc < 0) return report.problem(link_problem(rc), status_for_link_result(rc));
         rc = read_pager(progress);
         report_pager_read(rc);

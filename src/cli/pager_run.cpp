@@ -13,6 +13,7 @@
 #include "workflow/address_advance.h"
 #include "workflow/address_dealer.h"
 #include "workflow/batch_image.h"
+#include "workflow/pager_entry.h"
 #include "workflow/register_hooks.h"
 
 namespace {
@@ -167,26 +168,26 @@ int refusal_status() {
 PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress) {
     const EntryWaitKeyboard keyboard;
     progress.set_pager(job.pager);
-    int rc = enter_command_mode(progress);
-    std::string answered;
-    if (rc == link_locked) {
-        const std::optional<std::string> group =
-            job.group_password != nullptr ? job.group_password->get() : std::nullopt;
-        if (job.group_password != nullptr && !job.group_password->problem().empty())
-            return {exit_usage, job.group_password->problem()};
-        if (!group)
-            return {exit_password,
-                    "the pager asks for its group password: give --group-password-file FILE or "
-                    "PAGER_GROUP_PASSWORD"};
-        answered = *group;
-        rc = password_reply_result(answer_password(answered.c_str(), PasswordUse::group, progress));
-    }
+    PasswordWhenAsked* const group = job.group_password;
+    const auto group_password = [group]() -> std::optional<std::string> {
+        if (group == nullptr) return std::nullopt;
+        std::optional<std::string> password = group->get();
+        if (!group->problem().empty()) return std::nullopt;
+        return password;
+    };
+    const EnteredPager entered = enter_pager({PasswordUse::group, group_password}, progress);
+    if (entered.no_password && group != nullptr && !group->problem().empty())
+        return {exit_usage, group->problem()};
+    if (entered.no_password)
+        return {exit_password, "the pager asks for its group password: give --group-password-file FILE or "
+                               "PAGER_GROUP_PASSWORD"};
+    const int rc = entered.result;
     if (rc < 0) return {status_for_link_result(rc), link_problem(rc)};
     PagerPlan plan;
     plan.pager = job.pager;
     plan.verify = job.verify;
     plan.backup_dir = job.backup_dir;
-    plan.password = answered;
+    plan.password = entered.password;
     plan.password_use = PasswordUse::group;
     const PagerOutcome outcome = program_entered_pager(plan, progress);
     if (!outcome.refusal.empty()) return {refusal_status(), outcome.refusal};

@@ -12,6 +12,7 @@
 #include "tui/system_settings.h"
 #include "tui/text_windows.h"
 #include "workflow/address_dealer.h"
+#include "workflow/pager_entry.h"
 #include "workflow/pager_steps.h"
 
 #include <algorithm>
@@ -323,30 +324,45 @@ private:
     }
 };
 
+// The keys around the entry handshake: a key typed while no pager answered
+// is read (it ended the handshake); any other keys typed meanwhile are
+// dropped before the pager is answered.
+class EntryKeys : public StepObserver {
+public:
+    void step_result(Step step, int rc, int) override {
+        if (step != Step::entry) return;
+        if (rc == link_not_acknowledged && kbd::kbhit())
+            key_ = read_whole_key();
+        else
+            discard_waiting_keys();
+    }
+    // The key that ended the handshake, or 0.
+    int key() const { return key_; }
+
+private:
+    int key_ = 0;
+};
+
 // Tries entries until a pager is in command mode (true) or the user presses
 // Esc (false). A key typed meanwhile is read instead of trying an entry.
 bool enter_next_pager(const char* group_psw) {
+    const PasswordAnswer answer = answer_with(group_psw, PasswordUse::group);
     for (;;) {
         int key = 0;
         if (kbd::kbhit()) {
             key = read_whole_key();
         } else {
-            const int rc = enter_command_mode(silent_observer());
-            if (rc == link_not_acknowledged && kbd::kbhit()) {
-                // The handshake gave way to a key typed while no pager answered.
-                key = read_whole_key();
-                if (key == ESC) return false;
+            EntryKeys keys;
+            const EnteredPager entered = enter_pager(answer, keys);
+            if (keys.key() != 0) {
+                if (keys.key() == ESC) return false;
                 continue;
             }
-            discard_waiting_keys();
-            if (rc == link_passed) return true;
-            if (rc == link_locked) {
-                const int reply = answer_password(group_psw, PasswordUse::group, silent_observer());
-                if (password_reply_result(reply) == link_passed) return true;
+            if (entered.result == link_passed) return true;
+            if (entered.asked_password)
                 key = wrong_group_password_box();
-            } else if (const int box = link_error_number(rc); box != 0) {
+            else if (const int box = link_error_number(entered.result); box != 0)
                 key = error_msg(box);
-            }
         }
         if (key == ESC) return false;
     }

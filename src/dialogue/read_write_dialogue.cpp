@@ -10,7 +10,11 @@
 #include "tui/error_msg.h"
 #include "tui/system_settings.h"
 #include "tui/text_windows.h"
+#include "workflow/pager_entry.h"
 #include "workflow/pager_steps.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -55,14 +59,14 @@ public:
     }
 };
 
-// Asks for the current pager password in the window and sends it. Returns
-// the pager's reply byte.
-int get_paswrd(StepObserver& observer) {
+// Asks for the current pager password in the window, for the pager that
+// asks for it.
+std::optional<std::string> ask_current_password() {
     print_at(10, 4, "ENTER CURRENT PAGER PASSWORD:");
     char typed[5] = "";
     int changed = 0;  // the dialogue's own flag, not the edit session's
     go_field_str(40, 4, 4, &changed, typed, dummy, ENTRY_ALPHANUMERIC, 1);
-    return answer_password(typed, PasswordUse::current, observer);
+    return std::string(typed);
 }
 
 // The read path after caution 6. Returns the dialogue result.
@@ -70,10 +74,9 @@ int read_one_pager() {
     ReadProgress progress;
     print_at(10, 5, "Progress                            Status");
     print_at(2, 3, "                                                            ");
-    int rc = enter_command_mode(progress);
-    if (rc == link_locked) {
-        rc = password_reply_result(get_paswrd(progress));
-    } else if (rc == link_read_write_error || rc == link_wrong_pager) {
+    const EnteredPager entered = enter_pager({PasswordUse::current, ask_current_password}, progress);
+    int rc = entered.result;
+    if (!entered.asked_password && (rc == link_read_write_error || rc == link_wrong_pager)) {
         // a read shows "K" as a read/write error, "I" as a wrong pager
         rc = rc == link_read_write_error ? link_wrong_pager : link_read_write_error;
     }

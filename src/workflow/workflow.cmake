@@ -3,6 +3,7 @@ list(APPEND LAYER_SOURCES
   address_dealer.cpp
   batch_image.cpp
   pager_backup.cpp
+  pager_entry.cpp
   pager_steps.cpp
   pager_verify.cpp
   register_hooks.cpp
