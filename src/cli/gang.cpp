@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <variant>
 
 #include "cli/exit_status.h"
 #include "cli/gang_display.h"
@@ -15,6 +16,7 @@
 #include "platform/interrupts.h"
 #include "platform/workers.h"
 #include "workflow/address_dealer.h"
+#include "workflow/cradle_messages.h"
 #include "workflow/register_hooks.h"
 
 namespace {
@@ -39,7 +41,6 @@ public:
         for (const std::string& port : request.ports) {
             CradleStatus s;
             s.port = port;
-            s.state = "starting";
             s.steps_total = 6 + (request.verify ? 1 : 0) + (request.backup_dir.empty() ? 0 : 1);
             status_.push_back(s);
         }
@@ -51,7 +52,14 @@ public:
 private:
     void start_workers();
     void serve();
-    void take(std::size_t i, const json& message);
+    void take(std::size_t i, const cradle::Ready& m);
+    void take(std::size_t i, const cradle::Waiting& m);
+    void take(std::size_t i, const cradle::PlaceWanted& m);
+    void take(std::size_t i, const cradle::StepReport& m);
+    void take(std::size_t i, const cradle::PagerDone& m);
+    void take(std::size_t i, const cradle::Out& m);
+    void take(std::size_t i, const cradle::Stopped& m);
+    void refuse(std::size_t i, const std::string& error);
     void give_next(std::size_t i);
     void release_idle();
     void ended(std::size_t i);
@@ -91,7 +99,7 @@ void Gang::start_workers() {
         cradles_[i].worker = workers::start([&job](int fd) { return run_cradle_worker(fd, job); });
         if (cradles_[i].worker.pid < 0) {
             status_[i].out = "no process could be started for it";
-            status_[i].state = "out: " + status_[i].out;
+            status_[i].state = CradleState::out;
             status_[i].ended = true;
             display_.changed(i, "out of the batch: " + status_[i].out,
                              {{"event", "out"}, {"reason", status_[i].out}});
@@ -103,20 +111,22 @@ void Gang::give_next(std::size_t i) {
     CradleStatus& s = status_[i];
     const std::optional<DealtPager> dealt = signal_ != 0 ? std::nullopt : dealer_.next();
     if (!dealt) {
-        workers::send_line(cradles_[i].worker.fd, json{{"end", dealer_.ended()}}.dump());
-        s.state = "done";
+        workers::send_line(cradles_[i].worker.fd, cradle::encode(cradle::End{dealer_.ended()}));
+        s.state = CradleState::done;
         s.pager = 0;
         display_.changed(i, "", {{"event", "idle"}});
         return;
     }
     json ids = json::array();
     for (const std::int32_t id : dealt->ids) ids.push_back(id);
-    workers::send_line(cradles_[i].worker.fd, json{{"pager", dealt->pager}, {"ids", ids}}.dump());
+    cradle::Deal deal{dealt->pager, {}};
+    std::copy(std::begin(dealt->ids), std::end(dealt->ids), deal.ids.begin());
+    workers::send_line(cradles_[i].worker.fd, cradle::encode(deal));
     s.pager = dealt->pager;
     s.address1 = dealt->ids[0];
     s.steps_done = 0;
     s.step.clear();
-    s.state = "programming";
+    s.state = CradleState::programming;
     pagers_.push_back(GangPager{dealt->pager, dealt->ids[0], s.port, "not finished"});
     display_.changed(i,
                      "pager " + std::to_string(dealt->pager) + ", address 1 " + std::to_string(dealt->ids[0]),
@@ -129,9 +139,9 @@ void Gang::release_idle() {
     if (signal_ == 0 && dealer_.ended().empty() && dealer_.dealt() < request_.settings.num_pgrs) return;
     for (std::size_t i = 0; i < cradles_.size(); ++i) {
         CradleStatus& s = status_[i];
-        if (s.state != "waiting for a pager" || cradles_[i].worker.fd < 0) continue;
-        workers::send_line(cradles_[i].worker.fd, json{{"end", "the batch is given out"}}.dump());
-        s.state = "done";
+        if (s.state != CradleState::waiting || cradles_[i].worker.fd < 0) continue;
+        workers::send_line(cradles_[i].worker.fd, cradle::encode(cradle::End{"the batch is given out"}));
+        s.state = CradleState::done;
         display_.changed(i, "", {{"event", "idle"}});
     }
 }
@@ -142,74 +152,95 @@ GangPager* find_pager(std::vector<GangPager>& pagers, int pager) {
     return nullptr;
 }
 
-void Gang::take(std::size_t i, const json& m) {
+void Gang::take(std::size_t i, const cradle::Ready&) { cradles_[i].opened = true; }
+
+void Gang::take(std::size_t i, const cradle::Waiting&) {
     CradleStatus& s = status_[i];
-    const std::string event = m.value("event", "");
-    if (event == "ready") {
-        cradles_[i].opened = true;
-    } else if (event == "waiting") {
-        s.state = "waiting for a pager";
-        s.pager = 0;
-        display_.changed(i, "waiting for a pager", {{"event", "waiting"}});
-        release_idle();
-    } else if (event == "next") {
-        give_next(i);
-        release_idle();
-    } else if (event == "step") {
-        const std::string step = m.value("step", "");
-        const std::string state = m.value("state", "");
-        s.step = step;
-        if (state == "passed") ++s.steps_done;
-        display_.changed(
-            i, state == "started" ? "" : "pager " + std::to_string(s.pager) + ": " + step + " " + state,
-            {{"event", "step"},
-             {"pager", s.pager},
-             {"step", step},
-             {"state", state},
-             {"rc", m.value("rc", 0)}});
-    } else if (event == "done") {
-        const int pager = m.value("pager", 0);
-        const int result = m.value("result", 0);
-        const std::string refusal = m.value("refusal", "");
-        GangPager* p = find_pager(pagers_, pager);
-        std::string why;
-        const std::string failed_step = m.value("failed_step", "");
-        const std::string mismatch = m.value("mismatch", "");
-        if (result != 1)
-            why = !refusal.empty()       ? "refused: " + refusal
-                  : !mismatch.empty()    ? "verify found " + mismatch
-                  : !failed_step.empty() ? failed_step + " failed"
-                                         : "failed";
-        if (p != nullptr) p->why = why;
-        if (why.empty()) {
-            ++s.passed;
-            s.state = "passed";
-        } else {
-            s.failed.push_back(p != nullptr ? *p : GangPager{pager, s.address1, s.port, why});
-            s.state = "FAILED: " + why;
-        }
-        display_.changed(
-            i, "pager " + std::to_string(pager) + (why.empty() ? " programmed" : " FAILED (" + why + ")"),
-            {{"event", "done"},
-             {"pager", pager},
-             {"passed", why.empty()},
-             {"result", result},
-             {"reason", why}});
-    } else if (event == "out") {
-        s.out = m.value("reason", "");
-        s.state = "out: " + s.out;
-        s.pager = 0;
-        display_.changed(i, "out of the batch: " + s.out, {{"event", "out"}, {"reason", s.out}});
-    } else if (event == "stopped") {
-        s.stopped = true;
-        const int pager = m.value("pager", 0);
-        if (GangPager* p = find_pager(pagers_, pager); p != nullptr) {
-            p->why = "stopped during " + (s.step.empty() ? std::string("its programming") : s.step);
-            s.failed.push_back(*p);
-        }
-        s.state = pager != 0 ? "stopped during pager " + std::to_string(pager) : "stopped";
-        display_.changed(i, s.state, {{"event", "stopped"}, {"pager", pager}});
+    s.state = CradleState::waiting;
+    s.pager = 0;
+    display_.changed(i, "waiting for a pager", {{"event", "waiting"}});
+    release_idle();
+}
+
+void Gang::take(std::size_t i, const cradle::PlaceWanted&) {
+    give_next(i);
+    release_idle();
+}
+
+void Gang::take(std::size_t i, const cradle::StepReport& m) {
+    CradleStatus& s = status_[i];
+    const std::string step = step_name(m.step);
+    const std::string state = m.state == cradle::StepState::started  ? "started"
+                              : m.state == cradle::StepState::passed ? "passed"
+                                                                     : "failed";
+    s.step = step;
+    if (m.state == cradle::StepState::passed) ++s.steps_done;
+    display_.changed(i,
+                     m.state == cradle::StepState::started
+                         ? ""
+                         : "pager " + std::to_string(s.pager) + ": " + step + " " + state,
+                     {{"event", "step"}, {"pager", s.pager}, {"step", step}, {"state", state}, {"rc", m.rc}});
+}
+
+void Gang::take(std::size_t i, const cradle::PagerDone& m) {
+    CradleStatus& s = status_[i];
+    GangPager* p = find_pager(pagers_, m.pager);
+    std::string why;
+    if (m.result != 1)
+        why = !m.refusal.empty()    ? "refused: " + m.refusal
+              : !m.mismatch.empty() ? "verify found " + m.mismatch
+              : m.failed_step       ? std::string(step_name(*m.failed_step)) + " failed"
+                                    : "failed";
+    if (p != nullptr) p->why = why;
+    if (why.empty()) {
+        ++s.passed;
+        s.state = CradleState::passed;
+    } else {
+        s.failed.push_back(p != nullptr ? *p : GangPager{m.pager, s.address1, s.port, why});
+        s.state = CradleState::failed;
+        s.why = why;
     }
+    display_.changed(
+        i, "pager " + std::to_string(m.pager) + (why.empty() ? " programmed" : " FAILED (" + why + ")"),
+        {{"event", "done"},
+         {"pager", m.pager},
+         {"passed", why.empty()},
+         {"result", m.result},
+         {"reason", why}});
+}
+
+void Gang::take(std::size_t i, const cradle::Out& m) {
+    CradleStatus& s = status_[i];
+    s.out = m.reason;
+    s.state = CradleState::out;
+    s.pager = 0;
+    display_.changed(i, "out of the batch: " + s.out, {{"event", "out"}, {"reason", s.out}});
+}
+
+void Gang::take(std::size_t i, const cradle::Stopped& m) {
+    CradleStatus& s = status_[i];
+    if (GangPager* p = find_pager(pagers_, m.pager); p != nullptr) {
+        p->why = "stopped during " + (s.step.empty() ? std::string("its programming") : s.step);
+        s.failed.push_back(*p);
+    }
+    s.state = CradleState::stopped;
+    s.stopped_pager = m.pager;
+    display_.changed(i, state_text(s), {{"event", "stopped"}, {"pager", m.pager}});
+}
+
+// A cradle whose worker says what cannot be read is out of the batch: its
+// word on the pager under way cannot be trusted, so that pager failed.
+void Gang::refuse(std::size_t i, const std::string& error) {
+    CradleStatus& s = status_[i];
+    s.out = "its process sent " + error;
+    s.state = CradleState::out;
+    if (GangPager* p = find_pager(pagers_, s.pager); p != nullptr && p->why == "not finished") {
+        p->why = "its cradle's process sent a message that cannot be read";
+        s.failed.push_back(*p);
+    }
+    s.pager = 0;
+    display_.changed(i, "out of the batch: " + s.out, {{"event", "out"}, {"reason", s.out}});
+    workers::signal(cradles_[i].worker, SIGTERM);
 }
 
 void Gang::ended(std::size_t i) {
@@ -218,10 +249,10 @@ void Gang::ended(std::size_t i) {
     const std::optional<int> status = workers::reap(c.worker, true);
     CradleStatus& s = status_[i];
     s.ended = true;
-    if (s.out.empty() && !s.stopped && s.state != "done") {
+    if (s.out.empty() && s.state != CradleState::stopped && s.state != CradleState::done) {
         // It ended without saying why: it is out of the batch all the same.
         s.out = "its process ended unexpectedly (status " + std::to_string(status.value_or(-1)) + ")";
-        s.state = "out: " + s.out;
+        s.state = CradleState::out;
         if (GangPager* p = find_pager(pagers_, s.pager); p != nullptr && p->why == "not finished") {
             p->why = "its cradle's process ended";
             s.failed.push_back(*p);
@@ -263,11 +294,17 @@ void Gang::serve() {
             const std::size_t i = which[k];
             Cradle& c = cradles_[i];
             const bool open = c.reader.read_from(c.worker.fd);
+            bool refused = false;
             while (std::optional<std::string> line = c.reader.next()) {
-                const json message = json::parse(*line, nullptr, false);
-                if (message.is_object()) take(i, message);
+                const cradle::Decoded<cradle::WorkerMessage> decoded = cradle::decode_worker_message(*line);
+                if (!decoded.message) {
+                    refuse(i, decoded.error);
+                    refused = true;
+                    break;
+                }
+                std::visit([&](const auto& m) { take(i, m); }, *decoded.message);
             }
-            if (!open) ended(i);
+            if (!open || refused) ended(i);
         }
     }
 }
@@ -282,7 +319,8 @@ void Gang::summary() {
         std::string text = s.port + ": " + std::to_string(s.passed) + " programmed, " +
                            std::to_string(s.failed.size()) + " failed";
         if (!s.out.empty()) text += "; out of the batch: " + s.out;
-        if (s.stopped) text += "; stopped";
+        const bool stopped = s.state == CradleState::stopped;
+        if (stopped) text += "; stopped";
         json failed_list = json::array();
         for (const GangPager& p : s.failed) failed_list.push_back(p.pager);
         display_.note(text, {{"event", "cradle"},
@@ -290,7 +328,7 @@ void Gang::summary() {
                              {"passed", s.passed},
                              {"failed", failed_list},
                              {"out", s.out},
-                             {"stopped", s.stopped}});
+                             {"stopped", stopped}});
     }
     for (const GangPager& p : failed)
         display_.note("pager " + std::to_string(p.pager) + " (address 1 " + std::to_string(p.address1) +

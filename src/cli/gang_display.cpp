@@ -16,6 +16,21 @@ std::string bar(int done, int total) {
 
 }  // namespace
 
+std::string state_text(const CradleStatus& c) {
+    switch (c.state) {
+    case CradleState::starting: return "starting";
+    case CradleState::waiting: return "waiting for a pager";
+    case CradleState::programming: return "programming";
+    case CradleState::passed: return "passed";
+    case CradleState::failed: return "FAILED: " + c.why;
+    case CradleState::done: return "done";
+    case CradleState::out: return "out: " + c.out;
+    case CradleState::stopped:
+        return c.stopped_pager != 0 ? "stopped during pager " + std::to_string(c.stopped_pager) : "stopped";
+    }
+    return {};
+}
+
 GangDisplay::Mode GangDisplay::mode_for(bool json) {
     if (json) return Mode::json;
     return ::isatty(STDERR_FILENO) == 1 ? Mode::status_lines : Mode::event_lines;
@@ -32,7 +47,7 @@ std::string GangDisplay::status_line(const CradleStatus& c) const {
                   static_cast<long>(c.address1), c.step.c_str(), bar(c.steps_done, c.steps_total).c_str());
     // Between pagers the columns of a pager stay empty.
     line += c.pager > 0 ? std::string(pager) : std::string(std::strlen(pager), ' ');
-    line += c.state;
+    line += state_text(c);
     line += "  (" + std::to_string(c.passed) + " programmed, " + std::to_string(c.failed.size()) + " failed)";
     return line;
 }
@@ -61,7 +76,7 @@ void GangDisplay::changed(std::size_t index, const std::string& text, nlohmann::
     }
 }
 
-void GangDisplay::note(const std::string& text, nlohmann::json event) {
+void GangDisplay::note(const std::string& text, const nlohmann::json& event) {
     if (mode_ == Mode::json) {
         std::printf("%s\n", event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     } else {

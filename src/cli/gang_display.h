@@ -19,6 +19,18 @@ struct GangPager {
     std::string why;  // why it failed; empty when it passed
 };
 
+// Where a cradle is in the batch.
+enum class CradleState {
+    starting,     // its worker is opening the port
+    waiting,      // for a pager in the cradle
+    programming,  // the pager it was given
+    passed,       // its last pager
+    failed,       // its last pager (why says why)
+    done,         // the batch needs no more of it
+    out,          // out of the batch (out says why)
+    stopped,      // by a signal
+};
+
 struct CradleStatus {
     std::string port;
     int pager = 0;  // the pager in the cradle now (0: none)
@@ -26,13 +38,17 @@ struct CradleStatus {
     std::string step;    // the step under way or last ended
     int steps_done = 0;  // of the pager now in the cradle
     int steps_total = 6;
-    std::string state;  // in words: "waiting for a pager", "programming", "passed" ...
+    CradleState state = CradleState::starting;
+    std::string why;        // why its last pager failed
+    int stopped_pager = 0;  // the pager under way when it was stopped (0: none)
     int passed = 0;
     std::vector<GangPager> failed;
     std::string out;  // why it left the batch (empty while it is in it)
-    bool stopped = false;
     bool ended = false;
 };
+
+// The cradle's state in words: "waiting for a pager", "FAILED: ...".
+std::string state_text(const CradleStatus& cradle);
 
 class GangDisplay {
 public:
@@ -44,7 +60,7 @@ public:
     // Cradle `index` changed: `text` says how for people, `event` for machines.
     void changed(std::size_t index, const std::string& text, nlohmann::json event);
     // A line about the whole batch.
-    void note(const std::string& text, nlohmann::json event);
+    void note(const std::string& text, const nlohmann::json& event);
 
     // Every cradle's status line, as the terminal shows it.
     std::string status_line(const CradleStatus& cradle) const;

@@ -1,7 +1,5 @@
 #include "cli/gang_worker.h"
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <poll.h>
 #include <sys/stat.h>
@@ -12,28 +10,27 @@
 #include "platform/terminal.h"
 #include "platform/workers.h"
 #include "workflow/batch_image.h"
+#include "workflow/cradle_messages.h"
 #include "workflow/pager_entry.h"
 #include "workflow/pager_steps.h"
 #include "workflow/register_hooks.h"
 
 namespace {
 
-using nlohmann::json;
-
 // The worker's side of its socket.
 class ParentLine {
 public:
     explicit ParentLine(int fd) : fd_(fd) {}
     int fd() const { return fd_; }
-    void send(const json& message) {
-        workers::send_line(fd_, message.dump(-1, ' ', false, json::error_handler_t::replace));
-    }
-    // The parent's answer; an "end" when the parent has gone.
-    json receive() {
+    void send(const cradle::WorkerMessage& message) { workers::send_line(fd_, cradle::encode(message)); }
+    // The parent's answer: an End when the parent has gone; nothing, with
+    // `error` set, when its answer cannot be read.
+    std::optional<cradle::ParentMessage> receive(std::string& error) {
         const std::optional<std::string> line = workers::receive_line(fd_, reader_);
-        if (!line) return json{{"end", "the batch has ended"}};
-        json message = json::parse(*line, nullptr, false);
-        return message.is_object() ? message : json{{"end", "the batch has ended"}};
+        if (!line) return cradle::End{"the batch has ended"};
+        cradle::Decoded<cradle::ParentMessage> answer = cradle::decode_parent_message(*line);
+        error = answer.error;
+        return answer.message;
     }
 
 private:
@@ -67,40 +64,45 @@ class StepReports : public StepObserver {
 public:
     explicit StepReports(ParentLine& parent) : parent_(parent) {}
     void step_started(Step step, int) override {
-        parent_.send({{"event", "step"}, {"step", step_name(step)}, {"state", "started"}, {"rc", 0}});
+        parent_.send(cradle::StepReport{step, cradle::StepState::started, 0});
     }
     void step_result(Step step, int rc, int) override {
-        parent_.send({{"event", "step"},
-                      {"step", step_name(step)},
-                      {"state", rc > 0 ? "passed" : "failed"},
-                      {"rc", rc}});
+        parent_.send(
+            cradle::StepReport{step, rc > 0 ? cradle::StepState::passed : cradle::StepState::failed, rc});
     }
 
 private:
     ParentLine& parent_;
 };
 
-// A pager in command mode (""), the parent's word while waiting ("-"), or
-// why the cradle cannot go on.
-std::string wait_for_pager(const CradleJob& job, const PortWatch& watch) {
+// How the wait for a pager ended: a pager in command mode, the parent's
+// word while waiting, or trouble (why the cradle cannot go on).
+struct Entry {
+    enum class Kind { entered, parent_spoke, trouble };
+    Kind kind = Kind::entered;
+    std::string trouble;
+};
+
+Entry trouble(std::string why) { return {Entry::Kind::trouble, std::move(why)}; }
+
+Entry wait_for_pager(const CradleJob& job, const PortWatch& watch) {
     const PasswordAnswer answer = answer_with(job.group_password, PasswordUse::group);
     for (int tries = 0;; ++tries) {
         const EnteredPager entered = enter_pager(answer, silent_observer());
         const LinkResult rc = entered.result;
-        if (watch.gone()) return "the port went away (" + job.port + " is gone)";
-        if (!entered.asked_password && rc != link_passed && watch.parent_spoke()) return "-";
-        if (rc == link_passed) return "";
-        if (entered.asked_password) return "the pager refused the group password";
-        if (rc == link_wrong_pager) return "the pager is locked or of the wrong kind";
-        if (tries >= 2) return "the pager does not answer the handshake properly";
+        if (watch.gone()) return trouble("the port went away (" + job.port + " is gone)");
+        if (!entered.asked_password && rc != link_passed && watch.parent_spoke())
+            return {Entry::Kind::parent_spoke, {}};
+        if (rc == link_passed) return {Entry::Kind::entered, {}};
+        if (entered.asked_password) return trouble("the pager refused the group password");
+        if (rc == link_wrong_pager) return trouble("the pager is locked or of the wrong kind");
+        if (tries >= 2) return trouble("the pager does not answer the handshake properly");
     }
 }
 
-void store_dealt(const json& deal) {
+void store_dealt(const cradle::Deal& deal) {
     pgm_info dealt;
-    const json& ids = deal["ids"];
-    for (int slot = 0; slot < 6 && slot < static_cast<int>(ids.size()); ++slot)
-        dealt.ids[slot] = ids[static_cast<std::size_t>(slot)].get<std::int32_t>();
+    for (std::size_t slot = 0; slot < deal.ids.size(); ++slot) dealt.ids[slot] = deal.ids[slot];
     store_ids_in_image(&dealt);
 }
 
@@ -112,23 +114,29 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
     std::optional<CradlePort> port;
     port.emplace();
     if (!port->ready()) {
-        parent.send({{"event", "out"}, {"reason", "the port cannot be opened: " + port_error()}});
+        parent.send(cradle::Out{"the port cannot be opened: " + port_error()});
         return 0;
     }
-    parent.send({{"event", "ready"}});
+    parent.send(cradle::Ready{});
     for (;;) {
-        parent.send({{"event", "waiting"}});
-        const std::string trouble = wait_for_pager(job, watch);
-        if (trouble == "-") return 0;  // the batch is given out
-        if (!trouble.empty()) {
-            parent.send({{"event", "out"}, {"reason", trouble}});
+        parent.send(cradle::Waiting{});
+        const Entry entry = wait_for_pager(job, watch);
+        if (entry.kind == Entry::Kind::parent_spoke) return 0;  // the batch is given out
+        if (entry.kind == Entry::Kind::trouble) {
+            parent.send(cradle::Out{entry.trouble});
             return 0;
         }
-        parent.send({{"event", "next"}});
-        const json deal = parent.receive();
-        if (!deal.contains("pager")) return 0;
-        pager = deal["pager"].get<int>();
-        store_dealt(deal);
+        parent.send(cradle::PlaceWanted{});
+        std::string error;
+        const std::optional<cradle::ParentMessage> answer = parent.receive(error);
+        if (!answer) {
+            parent.send(cradle::Out{"the parent sent " + error});
+            return 0;
+        }
+        const auto* deal = std::get_if<cradle::Deal>(&*answer);
+        if (deal == nullptr) return 0;
+        pager = deal->pager;
+        store_dealt(*deal);
         StepReports reports(parent);
         PagerPlan plan;
         plan.pager = pager;
@@ -137,18 +145,17 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
         plan.password = job.group_password;
         plan.password_use = PasswordUse::group;
         const PagerOutcome outcome = program_entered_pager(plan, reports);
-        json done = {{"event", "done"},
-                     {"pager", pager},
-                     {"result", outcome.result},
-                     {"refusal", outcome.refusal},
-                     {"failed_step", outcome.result == 1 ? "" : step_name(outcome.failed_step)},
-                     {"mismatch", ""}};
+        cradle::PagerDone done;
+        done.pager = pager;
+        done.result = outcome.result;
+        done.refusal = outcome.refusal;
+        if (outcome.result != 1) done.failed_step = outcome.failed_step;
         if (!outcome.mismatches.empty()) {
             const Mismatch& first = outcome.mismatches.front();
-            done["mismatch"] = first.field + ": sent " + first.sent + ", read " + first.read;
+            done.mismatch = first.field + ": sent " + first.sent + ", read " + first.read;
         }
         if (recording != nullptr && outcome.result != 1 && recording->refused_for_fault())
-            done["refusal"] = "the programming register cannot be written";
+            done.refusal = "the programming register cannot be written";
         parent.send(done);
         pager = 0;
         if (outcome.result == 1 || !outcome.refusal.empty()) continue;
@@ -157,9 +164,8 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
         port.reset();
         port.emplace();
         if (!port->ready() || watch.gone()) {
-            parent.send({{"event", "out"},
-                         {"reason", "the port failed: " +
-                                        (port_error().empty() ? job.port + " is gone" : port_error())}});
+            parent.send(cradle::Out{"the port failed: " +
+                                    (port_error().empty() ? job.port + " is gone" : port_error())});
             return 0;
         }
     }
@@ -188,7 +194,7 @@ int run_cradle_worker(int fd, const CradleJob& job) {
         intr::set_stop_action(nullptr);
         // The pager's row says how far it got.
         if (pager != 0 && recording) recording->after_programming(pager, image_addresses(), -1);
-        parent.send({{"event", "stopped"}, {"pager", pager}});
+        parent.send(cradle::Stopped{pager});
         status = e.exit_status();
     }
     kbd::set_key_source(nullptr);

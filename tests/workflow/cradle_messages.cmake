@@ -1,0 +1,1 @@
+pager_test(workflow_cradle_messages_tests none LAYERS workflow SOURCES cradle_messages_test.cpp)
