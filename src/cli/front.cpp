@@ -15,8 +15,8 @@
 #include "link/serial_line.h"
 #include "platform/option_help.h"
 #include "platform/process.h"
+#include "platform/program_version.h"
 #include "shell/program_family.h"
-#include "tui/system_settings.h"
 
 namespace {
 

@@ -17,9 +17,3 @@ void load_default_settings() {
     std::memcpy(version, default_version, sizeof version);
     std::memcpy(superpsw, default_superpsw, sizeof superpsw);
 }
-
-std::string program_version() {
-    std::string v = default_version;
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
-}

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 inline constexpr int color_count = 20;
 
@@ -38,10 +37,8 @@ extern char superpsw[11];  // 10 characters, case matters
 
 inline constexpr std::int16_t default_colors[color_count] = {7, 0, 7, 0, 7, 0, 0, 7, 8, 0,
                                                              7, 8, 0, 7, 7, 0, 7, 0, 7, 0};
+// The project's version (platform/program_version.h), padded to five.
 inline constexpr char default_version[] = "4.70 ";
-// The programs' version for --version: the built-in version text without
-// its trailing blanks.
-std::string program_version();
 
 // The build's supervisor password (ten characters), used without a settings file.
 extern const char default_superpsw[11];

@@ -15,6 +15,7 @@
 #include "platform/overlay.h"
 #include "platform/process.h"
 #include "platform/program_lookup.h"
+#include "platform/program_version.h"
 #include "platform/terminal.h"
 #include "tui/system_settings.h"
 #include "working_folder.h"

@@ -7,10 +7,10 @@
 #include "config/site_settings.h"
 #include "platform/option_help.h"
 #include "platform/process.h"
+#include "platform/program_version.h"
 #include "platform/terminal.h"
 #include "setup_form.h"
 #include "setup_print.h"
-#include "tui/system_settings.h"
 
 namespace {
 

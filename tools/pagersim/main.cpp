@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/program_version.h"
 
 #include <cerrno>
 #include <chrono>
@@ -226,7 +227,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.version) {
-        std::printf("pagersim %s\n", PAGER_VERSION);
+        std::printf("pagersim %s\n", program_version().c_str());
         return 0;
     }
     if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
