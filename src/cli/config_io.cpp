@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "config/config_file.h"
-#include "config/config_save_load.h"
+#include "config/config_write.h"
 #include "config/system_file.h"
 #include "config/text_scanner.h"
 #include "image/defaults.h"

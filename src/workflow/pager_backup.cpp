@@ -1,6 +1,6 @@
 #include "workflow/pager_backup.h"
 
-#include "config/config_save_load.h"
+#include "config/config_write.h"
 #include "image/addresses.h"
 #include "image/family.h"
 #include "platform/files.h"

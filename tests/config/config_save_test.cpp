@@ -1,7 +1,7 @@
 // Saving a configuration file when the system is against it: who may read
 // the file, a full file system and a file-size limit. The old file is always
 // whole afterwards and no temporary file is left.
-#include "config/config_save_load.h"
+#include "forms/config_dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "config/config_file.h"
+#include "config/config_write.h"
 #include "config_fixture.h"
 #include "config_sample.h"
 #include "image/pager_image.h"
