@@ -46,16 +46,20 @@ public:
     e2e::RunResult init() const {
         return e2e::run_without_terminal({menu().string(), "--init", work().string(), "--port", cradle()});
     }
+    e2e::RunResult init_without_port() const {
+        return e2e::run_without_terminal({menu().string(), "--init", work().string()});
+    }
 
 private:
     e2e::ScratchDir dir_{"family_menu"};
 };
 
 // The menu under a shell that records the terminal's modes once it has ended.
-e2e::TmuxTerminal start_menu(const MenuFolders& f) {
+e2e::TmuxTerminal start_menu(const MenuFolders& f, const std::string& options = "") {
     e2e::Launch launch;
     launch.argv = {"/bin/sh", "-c",
-                   "'" + f.menu().string() + "' --port '" + f.cradle() + "'; stty -a > modes.txt"};
+                   "'" + f.menu().string() + "' " +
+                       (options.empty() ? "--port '" + f.cradle() + "'" : options) + "; stty -a > modes.txt"};
     launch.working_dir = f.work().string();
     return e2e::TmuxTerminal(launch);
 }
@@ -162,10 +166,11 @@ TEST(FamilyMenu, InitLeavesAForeignHandOverFileAndSaysSo) {
     EXPECT_EQ(read_file(f.work() / "KESTRAN.EXE"), foreign);
     const std::string ours = read_file(f.work() / "MORVISK.EXE");
     EXPECT_EQ(ours.rfind("#!/bin/sh\n# pagermenu hand-over:", 0), 0u) << ours;
-    EXPECT_NE(ours.find("exec '" + f.menu().string() + "' --family alpha --port '" + f.cradle() +
-                        "' --model \"$2\""),
-              std::string::npos)
-        << ours;
+    // The menu's own ports first, the folder's port for an editor not started from the menu.
+    for (const std::string& line : {"menu='" + f.menu().string() + "'", "port='" + f.cradle() + "'",
+                                    std::string(": \"${PAGERMENU_PORT:=$port}\""),
+                                    std::string("exec \"$menu\" --family alpha --model \"$2\"")})
+        EXPECT_NE(ours.find("\n" + line + "\n"), std::string::npos) << line << "\n" << ours;
     EXPECT_EQ(read_file(f.work() / "zendomar.sys"),
               "4.70 82 79 83 73 86 82 69 80 85 83\r\n"
               "07 00 07 00 07 00 00 07 08 00 07 08 00 07 07 00 07 00 07 00 1\r\n");
@@ -179,6 +184,89 @@ TEST(FamilyMenu, InitLeavesAForeignHandOverFileAndSaysSo) {
     EXPECT_NE(second.output.find("zendomar.sys: kept as it is"), std::string::npos) << second.output;
     EXPECT_EQ(read_file(f.work() / "zendomar.sys"), "site");
     EXPECT_EQ(read_file(f.work() / "KESTRAN.EXE").rfind("#!/bin/sh\n# pagermenu hand-over:", 0), 0u);
+}
+
+// The ports the menu was given stay across every hand-over, whatever port the
+// folder was prepared with, and the bottom line names the one in use.
+TEST(FamilyMenu, KeepsItsPortsAcrossTheHandOverAndShowsThem) {
+    struct Case {
+        bool folder_port;     // the folder prepared with --port (the cradle) or without
+        const char* options;  // the menu's
+        std::vector<std::pair<const char*, const char*>> rounds;  // keys, what the stand-in recorded
+        const char* bottom;                                       // the bottom line at the end
+    } cases[] = {
+        {false,
+         "--port /tmp/x",
+         {{"1P", "wideedit --port /tmp/x 0 97"}, {"5P", "alphaedit --port /tmp/x 0 101"}},
+         "Cradle port: /tmp/x  (alphaedit)"},
+        {true,
+         "--port /tmp/x --alpha-port /tmp/y",
+         {{"4P", "alphaedit --port /tmp/y 0 98"},
+          {"2F", "wideedit --port /tmp/x 1 100"},
+          {"5P", "alphaedit --port /tmp/y 0 101"}},
+         "Cradle port: /tmp/y  (alphaedit)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        MenuFolders f;
+        ASSERT_EQ((c.folder_port ? f.init() : f.init_without_port()).status, 0);
+        e2e::TmuxTerminal t = start_menu(f, c.options);
+        ASSERT_TRUE(t.wait_for_text("FAMILY MENU")) << t.dump();
+        std::string expected;
+        for (const auto& [keys, started] : c.rounds) {
+            expected += std::string(started) + "\n";
+            t.type(keys);
+            ASSERT_TRUE(e2e::eventually([&] { return f.started() == expected; })) << f.started();
+            ASSERT_TRUE(t.wait_for_text("FAMILY MENU")) << t.dump();
+        }
+        EXPECT_TRUE(t.wait_for_text(c.bottom)) << t.dump();
+        t.type("0");
+        ASSERT_TRUE(t.wait_for_exit()) << t.dump();
+    }
+}
+
+// Settings as the editors read them (a damaged file keeps what it holds), the
+// chosen model checked again when they change, and a hand-over file whose
+// menu is gone said at once.
+TEST(FamilyMenu, FollowsTheSettingsFileAndTheHandOverFiles) {
+    MenuFolders f;
+    ASSERT_EQ(f.init().status, 0);
+    // Version, password and colours, the flag missing: menu text yellow (14) on blue (1).
+    std::ofstream(f.work() / "zendomar.sys")
+        << "4.71 82 79 83 73 86 82 69 80 85 83\r\n"
+           "14 01 07 00 07 00 00 07 08 00 07 08 00 07 07 00 07 00 07 00\r\n";
+    e2e::TmuxTerminal t = start_menu(f);
+    ASSERT_TRUE(t.wait_for_text("Version: 4.71")) << t.dump();
+    EXPECT_EQ(t.cell(1, 1).fg, 11) << t.dump();  // yellow as the terminal numbers it
+    EXPECT_EQ(t.cell(1, 1).bg, 4);               // blue
+    t.type("3");
+    ASSERT_TRUE(t.wait_for_text("Model:  Vantoria 2400 Baud KM9-51T")) << t.dump();
+    fs::remove(f.work() / "zendomar.sys");
+    t.type("P");
+    ASSERT_TRUE(t.wait_for_text("no longer offered")) << t.dump();
+    EXPECT_TRUE(t.wait_for_text("Model:  none chosen yet")) << t.dump();
+    EXPECT_EQ(f.started(), "");
+    t.type("0");
+    ASSERT_TRUE(t.wait_for_exit()) << t.dump();
+
+    // The menu the hand-over files start is gone.
+    std::ofstream(f.work() / "zendomar.sys")
+        << "4.70 82 79 83 73 86 82 69 80 85 83\r\n"
+           "07 00 07 00 07 00 00 07 08 00 07 08 00 07 07 00 07 00 07 00 1\r\n";
+    fs::remove(f.menu());
+    e2e::Launch launch;
+    launch.argv = {PAGERMENU_PATH};
+    launch.working_dir = f.work().string();
+    e2e::TmuxTerminal again(launch);
+    ASSERT_TRUE(again.wait_for_text("KESTRAN.EXE starts a pagermenu that is gone")) << again.dump();
+    again.type("0");
+    ASSERT_TRUE(again.wait_for_exit()) << again.dump();
+    const e2e::RunResult handed = e2e::run_without_terminal(
+        {"/bin/sh", "-c", "cd '" + f.work().string() + "' && ./KESTRAN.EXE KESTRAN.EXE 100"});
+    EXPECT_EQ(handed.status, 127);
+    EXPECT_NE(handed.output.find("KESTRAN.EXE: the family menu " + f.menu().string() + " is gone"),
+              std::string::npos)
+        << handed.output;
 }
 
 TEST(FamilyMenu, CommandLine) {

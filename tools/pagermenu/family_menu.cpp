@@ -17,7 +17,7 @@ const PagerFamily* const families[] = {&wide_pager_family, &alpha_pager_family};
 constexpr const char* family_keys[] = {"wide", "alpha"};
 
 constexpr int model_row = 7, first_item_row = 9, list_x = 28, prompt_row = 20, prompt_x = 28;
-constexpr int message_row = 22, notice_row = 23, message_x = 4, message_width = 74;
+constexpr int message_row = 22, notice_row = 23, port_row = 24, message_x = 4, message_width = 74;
 constexpr int marker = 16;  // a right-pointing triangle in code page 437
 
 struct Item {
@@ -57,6 +57,21 @@ void put_line(int row, const std::string& text) {
     clear_row(row);
     con::gotoxy(message_x, row);
     con::cprintf("%.*s", message_width, text.c_str());
+}
+
+// "Cradle port: X" of the chosen family; before a choice, every family's
+// port (one when they share it).
+std::string port_line(const MenuPorts& ports, const MenuChoice& choice) {
+    if (choice.family != nullptr)
+        return "Cradle port: " + ports.port_for(*choice.family) + "  (" + choice.family->program_name + ")";
+    const std::string& first = ports.port_for(*families[0]);
+    bool shared = true;
+    for (const PagerFamily* f : families) shared = shared && ports.port_for(*f) == first;
+    if (shared) return "Cradle port: " + first;
+    std::string line = "Cradle ports:";
+    for (const PagerFamily* f : families)
+        line += std::string(" ") + f->program_name + " " + ports.port_for(*f);
+    return line;
 }
 
 void draw_choice(const MenuChoice& choice, const Item* items, int count) {
@@ -161,13 +176,15 @@ MenuChoice menu_choice_of(const PagerFamily* family, int id) {
     return {};
 }
 
-MenuAction run_family_menu(MenuChoice& choice, const std::string& notice, std::string message) {
+MenuAction run_family_menu(MenuChoice& choice, const MenuPorts& ports, const std::string& notice,
+                           std::string message) {
     Item items[max_items];
     const int count = menu_items(items, max_items);
     draw_menu(choice, items, count);
     for (;;) {
         put_line(message_row, message);
         put_line(notice_row, notice);
+        put_line(port_row, port_line(ports, choice));
         const int key = read_selection();
         message.clear();
         if (key == '0' || key == kbd::ESC) return MenuAction::leave;

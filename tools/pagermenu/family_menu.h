@@ -5,6 +5,7 @@
 #include <string>
 
 #include "image/family.h"
+#include "menu_ports.h"
 
 struct MenuChoice {
     const PagerFamily* family = nullptr;  // with `model`: the family it belongs to
@@ -26,7 +27,9 @@ const PagerFamily* family_by_key(const std::string& key);
 const char* family_key(const PagerFamily& family);  // "wide" or "alpha"
 
 // Shows the menu until an action is chosen; digits change `choice` on the
-// way. `notice` is a line about the working folder shown at the bottom,
-// `message` one about the last action (both may be empty). An action that
-// starts an editor is returned only with a model chosen.
-MenuAction run_family_menu(MenuChoice& choice, const std::string& notice, std::string message);
+// way. `notice` is a line about the working folder, `message` one about the
+// last action (both may be empty); the bottom line names the cradle port of
+// the chosen model's family. An action that starts an editor is returned
+// only with a model chosen.
+MenuAction run_family_menu(MenuChoice& choice, const MenuPorts& ports, const std::string& notice,
+                           std::string message);

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "config/site_settings.h"
+#include "config/system_file.h"
 #include "family_menu.h"
 #include "image/model.h"
+#include "menu_ports.h"
 #include "platform/option_help.h"
 #include "platform/overlay.h"
 #include "platform/process.h"
@@ -28,6 +30,7 @@ constexpr const char* setup_program = "pagersetup";
 struct Options {
     std::string init_folder;
     std::string port;
+    std::vector<std::string> family_ports;  // --<family>-port, in menu order
     std::string family;
     std::string model;
     bool init = false;
@@ -52,15 +55,18 @@ std::string hand_over_files() {
 
 std::string usage_text(const CLI::App& app) {
     return std::string("Usage: ") + program_name +
-           " [--port PATH] [--family wide|alpha] [--model ID]\n"
+           " [--port PATH] [--wide-port PATH] [--alpha-port PATH]\n"
+           "                 [--family wide|alpha] [--model ID]\n"
            "       " +
            program_name +
            " --init FOLDER [--port PATH]\n"
            "Family menu of the ZUV pager code programmers: chooses the model, starts\n"
            "wideedit or alphaedit in pager or file mode in the current folder, and the\n"
            "site settings editor pagersetup.\n\n" +
-           usage::option_lines(app, 17) +
-           "\nThe editors and pagersetup are looked for beside this program, then on PATH.\n";
+           usage::option_lines(app, 19) + "\nWithout a port: $PAGER_PORT, else " + editors_default_port +
+           ". The menu keeps its ports when an\n"
+           "editor hands back to it. The editors and pagersetup are looked for beside\n"
+           "this program, then on PATH.\n";
 }
 
 Options parse(int argc, char** argv) {
@@ -70,6 +76,14 @@ Options parse(int argc, char** argv) {
     app.allow_extras();   // unknown arguments are reported in this program's words
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--port", o.port, "serial device of the cradle, handed to the editors")->type_name("PATH");
+    o.family_ports.resize(static_cast<std::size_t>(menu_family_count()));
+    for (int i = 0; i < menu_family_count(); ++i) {
+        const PagerFamily& family = *menu_families()[i];
+        app.add_option(
+               std::string("--") + family_key(family) + "-port", o.family_ports[static_cast<std::size_t>(i)],
+               std::string("the cradle of the pagers ") + family.program_name + " programs, over --port")
+            ->type_name("PATH");
+    }
     app.add_option("--family", o.family, "the family an editor handed over from (wide or alpha)")
         ->type_name("NAME");
     app.add_option("--model", o.model, "the model to start with (" + all_model_ids() + ")")->type_name("ID");
@@ -89,14 +103,21 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// The settings as the editors will have them: a file that opens enables the
-// 2400-baud model whatever it holds.
+// The settings as the editors will have them: the same reader, the same
+// built-in value for each field a damaged file lacks, and the 2400-baud
+// model offered only while a file is there.
 void load_settings() {
-    SiteSettings s = built_in_site_settings();
-    const SysFileState state = load_site_settings(sys_file_name, s);
-    load_default_settings();
-    if (state == SysFileState::read) apply_site_settings(s);
-    system_2400 = state == SysFileState::read || state == SysFileState::malformed ? 1 : 0;
+    system_2400 = 0;
+    load_sys_file("zendomar");
+}
+
+// The chosen model, unless the settings no longer offer it (the file that
+// enabled the 2400-baud model has gone); then none, and `message` says why.
+void recheck_choice(MenuChoice& choice, std::string& message) {
+    if (choice.model == nullptr) return;
+    if (menu_choice_of(choice.family, choice.model->id).model != nullptr) return;
+    message = std::string(choice.model->name) + " is no longer offered: 2400 BAUD SYSTEM IS NOT SELECTED!";
+    choice = {};
 }
 
 // A model id as handed over: a plain decimal number, else none (0).
@@ -107,19 +128,19 @@ int model_id(const std::string& text) {
 }
 
 std::vector<std::string> editor_arguments(const MenuChoice& choice, bool file_mode, const std::string& port) {
-    std::vector<std::string> args{choice.family->program_name};
-    if (!port.empty()) args.insert(args.end(), {"--port", port});
+    std::vector<std::string> args{choice.family->program_name, "--port", port};
     args.push_back(file_mode ? "1" : "0");
     args.push_back(std::to_string(choice.model->id));
     return args;
 }
 
 // Replaces this program with the editor; returns why not when that failed.
-std::string start_editor(const MenuChoice& choice, bool file_mode, const std::string& port) {
+std::string start_editor(const MenuChoice& choice, bool file_mode, const MenuPorts& ports) {
     const std::string name = choice.family->program_name;
     const std::string path = programs::find_program(name);
     if (path.empty()) return name + " was not found beside pagermenu or on PATH.";
-    overlay::exec_file(path, editor_arguments(choice, file_mode, port));
+    ports.hand_over();
+    overlay::exec_file(path, editor_arguments(choice, file_mode, ports.port_for(*choice.family)));
     const std::string failure = term::start();
     if (!failure.empty()) throw std::runtime_error(failure);
     return name + " could not be started (" + path + ").";
@@ -136,8 +157,17 @@ std::string run_setup() {
     return {};
 }
 
+// Starts the editor of the chosen model, once the settings still offer it.
+std::string start_chosen_editor(MenuChoice& choice, bool file_mode, const MenuPorts& ports) {
+    load_settings();
+    std::string refused;
+    recheck_choice(choice, refused);
+    return refused.empty() ? start_editor(choice, file_mode, ports) : refused;
+}
+
 int run_menu(const Options& o) {
     load_settings();
+    const MenuPorts ports(o.port, o.family_ports);
     MenuChoice choice;
     if (!o.model.empty())
         choice = menu_choice_of(o.family.empty() ? nullptr : family_by_key(o.family), model_id(o.model));
@@ -147,11 +177,12 @@ int run_menu(const Options& o) {
             std::string message;
             for (;;) {
                 load_settings();
-                switch (run_family_menu(choice, working_folder_notice(), message)) {
+                recheck_choice(choice, message);
+                switch (run_family_menu(choice, ports, working_folder_notice(), message)) {
                 case MenuAction::leave: return 0;
                 case MenuAction::site_settings: message = run_setup(); break;
-                case MenuAction::program_pagers: message = start_editor(choice, false, o.port); break;
-                case MenuAction::make_files: message = start_editor(choice, true, o.port); break;
+                case MenuAction::program_pagers: message = start_chosen_editor(choice, false, ports); break;
+                case MenuAction::make_files: message = start_chosen_editor(choice, true, ports); break;
                 }
             }
         },

@@ -4,9 +4,11 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <unistd.h>
 
 #include "config/site_settings.h"
 #include "family_menu.h"
+#include "menu_ports.h"
 #include "platform/program_lookup.h"
 #include "tui/file_open_close.h"
 
@@ -19,6 +21,26 @@ std::string shell_quoted(const std::string& text) {
     std::string q = "'";
     for (const char ch : text) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
     return q + "'";
+}
+
+// The single-quoted words from `at` on (as shell_quoted writes them), up to
+// the first character outside quotes.
+std::string shell_unquoted(const std::string& text, std::size_t at) {
+    std::string word;
+    while (at < text.size()) {
+        if (text.compare(at, 2, "\\'") == 0) {
+            word += '\'';
+            at += 2;
+        } else if (text[at] == '\'') {
+            const std::size_t close = text.find('\'', at + 1);
+            if (close == std::string::npos) return "";
+            word += text.substr(at + 1, close - at - 1);
+            at = close + 1;
+        } else {
+            break;
+        }
+    }
+    return word;
 }
 
 std::string file_head(const std::string& path, std::size_t bytes) {
@@ -58,11 +80,34 @@ std::string hand_over_script(const PagerFamily& family, const std::string& menu_
     std::string script = "#!/bin/sh\n";
     script += std::string(hand_over_mark) + " " + family.program_name +
               " runs this file when it ends, with the model id second;\n"
-              "# it starts the family menu again with that model. Written by pagermenu --init.\n";
-    script += "exec " + shell_quoted(menu_program) + " --family " + family_key(family);
-    if (!port.empty()) script += " --port " + shell_quoted(port);
-    script += " --model \"$2\"\n";
+              "# it starts the family menu again with that model and the menu's ports.\n"
+              "# Written by pagermenu --init.\n";
+    script += std::string(menu_assignment) + shell_quoted(menu_program) + "\n";
+    script += "if [ ! -x \"$menu\" ]; then\n"
+              "    echo \"" +
+              std::string(family.menu_program) +
+              ": the family menu $menu is gone; pagermenu --init . writes this file again.\" >&2\n"
+              "    exit 127\n"
+              "fi\n";
+    if (!port.empty()) {
+        // The menu's own ports come first; this is the folder's, for an
+        // editor that was not started from the menu.
+        script += "port=" + shell_quoted(port) + "\n";
+        script += std::string(": \"${") + hand_over_port_variable + ":=$port}\"\n";
+        script += std::string("export ") + hand_over_port_variable + "\n";
+    }
+    script += std::string("exec \"$menu\" --family ") + family_key(family) + " --model \"$2\"\n";
     return script;
+}
+
+std::string hand_over_target(const std::string& path) {
+    const std::string text = file_head(path, 4096);
+    for (const std::string& start : {std::string("\n") + menu_assignment, std::string("\nexec ")}) {
+        const std::size_t at = text.find(start);
+        if (at == std::string::npos) continue;
+        return shell_unquoted(text, at + start.size());
+    }
+    return "";
 }
 
 bool is_our_hand_over(const std::string& path) {
@@ -125,6 +170,9 @@ std::string working_folder_notice() {
                    " here: the editor cannot come back. pagermenu --init . adds it.";
         if (!is_our_hand_over(name))
             return std::string(name) + " here is not pagermenu's: the editor hands over to it.";
+        const std::string target = hand_over_target(name);
+        if (target.empty() || ::access(target.c_str(), X_OK) != 0)
+            return std::string(name) + " starts a pagermenu that is gone: pagermenu --init . renews it.";
     }
     return {};
 }

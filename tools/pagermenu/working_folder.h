@@ -11,10 +11,17 @@
 // The first line after "#!/bin/sh" of a hand-over file this program wrote.
 inline constexpr char hand_over_mark[] = "# pagermenu hand-over:";
 
-// The hand-over file of `family` starting `menu_program` (an absolute path),
-// with `port` (may be empty) for the editors.
+// Where a hand-over file names the menu program.
+inline constexpr char menu_assignment[] = "menu=";
+
+// The hand-over file of `family` starting `menu_program` (an absolute path)
+// with the ports the menu handed over, else `port` (may be empty). When
+// the menu program is gone it says so and ends with status 127.
 std::string hand_over_script(const PagerFamily& family, const std::string& menu_program,
                              const std::string& port);
+
+// The menu program a hand-over file of ours starts (empty when it names none).
+std::string hand_over_target(const std::string& path);
 
 // True when the file at `path` is a hand-over file this program wrote.
 bool is_our_hand_over(const std::string& path);
