@@ -7,7 +7,18 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build asan test test-asan check fuzz-smoke demo fuzz bench tidy install package clean
+# The LLVM tools under their unversioned names (Debian's clang-tidy and
+# clang-format packages), else the newest versioned one installed.
+llvm_tool = $(or $(shell command -v $(1) 2>/dev/null),\
+                 $(firstword $(foreach v,19 18 17 16 15 14,$(shell command -v $(1)-$(v) 2>/dev/null))),$(1))
+RUN_CLANG_TIDY ?= $(call llvm_tool,run-clang-tidy)
+CLANG_TIDY     ?= $(call llvm_tool,clang-tidy)
+CLANG_FORMAT   ?= $(call llvm_tool,clang-format)
+# Every C++ file of the tree that clang-format keeps in the house style.
+FORMAT_FILES = $(shell find src apps tools tests bench fuzz -name '*.cpp' -o -name '*.h')
+
+.PHONY: all deps build asan test test-asan check fuzz-smoke demo fuzz bench tidy format-check format \
+        install package clean
 
 all: build
 
@@ -35,7 +46,7 @@ test-asan: asan
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-check: test test-asan fuzz-smoke
+check: format-check tidy test test-asan fuzz-smoke
 
 # Every fuzzer briefly: a smoke pass that the readers survive random input.
 fuzz-smoke: deps
@@ -60,9 +71,18 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # clang-tidy (.clang-tidy) over the programs' own code, from the build's
-# compile_commands.json; fails on any finding.
+# compile_commands.json in one parallel run; fails on any finding.
 tidy: build
-	run-clang-tidy-14 -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(src|apps|tools)/'
+	$(RUN_CLANG_TIDY) -clang-tidy-binary $(CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet \
+	  '$(CURDIR)/(src|apps|tools)/'
+
+# Fails, naming the file and line, on any file that clang-format (.clang-format)
+# would change; `make format` rewrites them.
+format-check: deps
+	$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_FILES)
+
+format: deps
+	$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-fuzz

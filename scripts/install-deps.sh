@@ -16,7 +16,7 @@ packages=(
   libudev-dev
   libpq-dev postgresql
   scdoc groff man-db dpkg-dev file
-  clang-tidy-14
+  clang-tidy clang-format
 )
 
 missing=()

@@ -9,7 +9,8 @@
 std::span<const Command> commands() {
     static const Command table[] = {
         {"read", "read the pager in the cradle into a configuration file", declare_read},
-        {"program", "program the pager(s) in the cradle from a configuration file, verifying each; "
+        {"program",
+         "program the pager(s) in the cradle from a configuration file, verifying each; "
          "several cradles at once with --port once each",
          declare_program, true},
         {"verify", "compare the pager in the cradle with a configuration file, field by field",
