@@ -192,6 +192,9 @@ int export_row(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& 
         err << "Cannot write " << q.output << ".\n";
         return exit_bad_file;
     }
+    if (r->password_set)
+        err << "Row " << q.row << " set a write password, which the register does not keep: line 15 of "
+            << q.output << " is empty; type the password in the editor before programming from it.\n";
     return exit_ok;
 }
 

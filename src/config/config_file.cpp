@@ -277,6 +277,22 @@ std::string format_config(const ConfigFamily& family) {
 
 bool config_holds_password() { return strnlen(pagerpsw.data(), password_length) > 0; }
 
+std::string config_without_password(const std::string& text, bool& had_password) {
+    constexpr int password_line = 15;
+    had_password = false;
+    std::size_t start = 0;
+    for (int line = 1; line < password_line; ++line) {
+        start = text.find('\n', start);
+        if (start == std::string::npos) return text;
+        ++start;
+    }
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) return text;  // no line end: not a whole file
+    if (end > start && text[end - 1] == '\r') --end;
+    had_password = end > start;
+    return text.substr(0, start) + text.substr(end);
+}
+
 int read_config(TextScanner& in, const ConfigFamily& family, ConfigStepReport report) {
     using StepReader = bool (*)(TextScanner&, const ConfigFamily&);
     const StepReader steps[config_step_count] = {

@@ -77,6 +77,11 @@ std::string format_config(const ConfigFamily& family = config_family());
 // True when the file of the current image holds a password (line 15).
 bool config_holds_password();
 
+// The text of a configuration file with line 15, the write password, made
+// empty; `had_password` tells whether it held one. A text too short to
+// reach line 15 is given back as it is.
+std::string config_without_password(const std::string& text, bool& had_password);
+
 // Called as each part of a load or save begins (complete = false) and when it
 // has been read or written whole (complete = true).
 using ConfigStepReport = void (*)(int step, bool complete);

@@ -140,6 +140,13 @@ int create_beside(const std::string& target, Access access, std::string& created
     return -1;
 }
 
+int create_owner_only(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
 void finished_with(const std::string& created) {
     for (Unfinished& slot : unfinished)
         if (slot.used != 0 && created == slot.name) slot.used = 0;

@@ -28,6 +28,12 @@ enum class Access { usual, owner_only };
 // finished_with() is called for it.
 int create_beside(const std::string& target, Access access, std::string& created);
 
+// Creates `path` as an empty file that only its owner may read and write,
+// unless something of that name (a link too) is there already; never
+// through a link. Returns 0, or the errno of the failure (EEXIST when the
+// name was taken).
+int create_owner_only(const std::string& path);
+
 // The file made by create_beside() has been renamed into place or removed.
 void finished_with(const std::string& created);
 

@@ -1,5 +1,6 @@
 #include "register/pg_register.h"
 
+#include "config/config_file.h"
 #include "image/addresses.h"
 #include "platform/workstation.h"
 #include "register/register_schema.h"
@@ -463,9 +464,11 @@ private:
             Transaction tx(*conn_);
             if (needs_migration()) {
                 const int version = schema_present() ? stored_version() : 0;
-                for (int v = version; v < schema_version; ++v)
+                for (int v = version; v < schema_version; ++v) {
                     for (const std::string& step : sql::migration(v, sql::Dialect::postgresql))
                         conn_->run(step);
+                    if (version > 0 && sql::strips_passwords(v + 1)) strip_passwords();
+                }
                 conn_->run(statements().clear_version);
                 conn_->run(statements().set_version, {number(schema_version)});
             }
@@ -488,6 +491,24 @@ private:
         try {
             conn_->run(schema_unlock);
         } catch (const PgFailure&) {}
+    }
+
+    // Every row's configuration without its write password, a slice of rows
+    // at a time.
+    void strip_passwords() {
+        std::int64_t after = 0;
+        for (bool more = true; more;) {
+            Result slice = conn_->run(statements().some_configs, {number(after)});
+            more = PQntuples(slice.get()) > 0;
+            for (int i = 0; i < PQntuples(slice.get()); ++i) {
+                const ResultRow row(slice.get(), i);
+                after = row.integer(0);
+                bool had_password = false;
+                const std::string kept = config_without_password(row.bytes(1), had_password);
+                if (had_password)
+                    conn_->run(statements().set_config, {number(after), Value::of_bytes(kept), number(1)});
+            }
+        }
     }
 
     // No schema, or one of an older version (a schema without its version

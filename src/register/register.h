@@ -51,7 +51,8 @@ struct Record {
     std::string port;
     Action action = Action::program;
     std::array<AddressEntry, address_count> addresses{};
-    std::string config;  // the configuration as the configuration file text
+    std::string config;         // the configuration as the configuration file text, its password line empty
+    bool password_set = false;  // the configuration set a write password (never kept)
     std::vector<StepResult> steps;
     std::string verification;  // "" when not verified
     std::string backup_file;

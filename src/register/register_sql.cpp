@@ -1,5 +1,6 @@
 #include "register/register_sql.h"
 
+#include "config/config_file.h"
 #include "register/register_schema.h"
 
 #include <cctype>
@@ -44,6 +45,12 @@ RecordField number_field(const char* name, const char* constraints) {
             [](Record& r, const Row& row, int i) { r.*field = static_cast<int>(row.integer(i)); }};
 }
 
+bool password_set(const Record& r) {
+    bool had_password = false;
+    config_without_password(r.config, had_password);
+    return r.password_set || had_password;
+}
+
 const std::vector<RecordField>& record_fields() {
     using R = Record;
     static const std::vector<RecordField> fields = {
@@ -63,7 +70,10 @@ const std::vector<RecordField>& record_fields() {
              r.action = action_from_name(row.text(i)).value_or(Action::program);
          }},
         {{"config", Type::bytes, "NOT NULL"},
-         [](const R& r) { return Value::of_bytes(r.config); },
+         [](const R& r) {
+             bool had_password = false;
+             return Value::of_bytes(config_without_password(r.config, had_password));
+         },
          [](R& r, const Row& row, int i) { r.config = row.bytes(i); }},
         text_field<&R::verification>("verification", "NOT NULL DEFAULT ''"),
         text_field<&R::backup_file>("backup_file", "NOT NULL DEFAULT ''"),
@@ -74,6 +84,9 @@ const std::vector<RecordField>& record_fields() {
          [](R& r, const Row& row, int i) { r.finished = row.integer(i) != 0; }},
         text_field<&R::released_time>("released_time", "NOT NULL DEFAULT ''"),
         text_field<&R::released_by>("released_by", "NOT NULL DEFAULT ''"),
+        {{"password_set", Type::integer, "NOT NULL DEFAULT 0", 3},
+         [](const R& r) { return Value::of(std::int64_t{password_set(r) ? 1 : 0}); },
+         [](R& r, const Row& row, int i) { r.password_set = row.integer(i) != 0; }},
     };
     return fields;
 }
@@ -172,12 +185,15 @@ Statements make_statements(Dialect dialect) {
     s.stored_version = "SELECT version FROM register_schema";
     s.clear_version = "DELETE FROM register_schema";
     s.set_version = "INSERT INTO register_schema (version) VALUES (?1)";
+    s.some_configs = "SELECT id, config FROM records WHERE id > ?1 ORDER BY id LIMIT 1000";
+    s.set_config = "UPDATE records SET config = ?2, password_set = ?3 WHERE id = ?1";
     for (std::string* sql :
          {&s.insert_record,    &s.record_by_uid,     &s.insert_address, &s.insert_step,   &s.clear_steps,
           &s.finish_record,    &s.list_records,      &s.find_record,    &s.addresses_of,  &s.steps_of,
           &s.holders,          &s.holder_of,         &s.drop_holdings,  &s.mark_released, &s.hold_if_free,
           &s.hold_taking_over, &s.holder_row,        &s.held_between,   &s.drop_expired,  &s.add_reservation,
-          &s.end_reservations, &s.live_reservations, &s.stored_version, &s.clear_version, &s.set_version})
+          &s.end_reservations, &s.live_reservations, &s.stored_version, &s.clear_version, &s.set_version,
+          &s.some_configs,     &s.set_config})
         *sql = spelled(*sql, dialect);
     return s;
 }

@@ -112,7 +112,13 @@ struct Statements {
     std::string stored_version;
     std::string clear_version;
     std::string set_version;
+    std::string some_configs;  // id and config of the rows after row ?1, a slice
+    std::string set_config;    // of row ?1: config ?2, password_set ?3
 };
+
+// What a migration to `version` must do beyond its statements, row by row:
+// version 3 takes the write password out of every stored configuration.
+inline bool strips_passwords(int version) { return version == 3; }
 
 const Statements& statements(Dialect dialect);
 

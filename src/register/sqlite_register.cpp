@@ -1,6 +1,8 @@
 #include "register/sqlite_register.h"
 
+#include "config/config_file.h"
 #include "image/addresses.h"
+#include "platform/files.h"
 #include "platform/workstation.h"
 #include "register/register_sql.h"
 #include "register/sqlite_db.h"
@@ -8,11 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace reg {
@@ -101,8 +105,9 @@ RegisterError translate(const sqlite::Failure& f, const std::string& path, int b
 class SqliteRegister : public PagerRegister {
 public:
     SqliteRegister(const std::string& path, int busy_ms) : path_(path), busy_ms_(busy_ms) {
+        const std::string file = file_to_open();
         guarded([&] {
-            db_ = std::make_unique<Database>(path, busy_ms);
+            db_ = std::make_unique<Database>(file, busy_ms);
             prepare();
         });
     }
@@ -283,12 +288,42 @@ private:
         }
     }
 
+    // The file to open at path_: a new register is created for its owner
+    // only (its journal files take its mode); a symbolic link is followed
+    // only to an existing register of the same user, never to an empty or
+    // missing file that it would turn into one.
+    std::string file_to_open() {
+        struct stat link {};
+        if (::lstat(path_.c_str(), &link) != 0) {
+            if (errno == ENOENT) files::create_owner_only(path_);  // else SQLite says what is wrong
+            return path_;
+        }
+        if (!S_ISLNK(link.st_mode)) return path_;
+        struct stat target {};
+        const char* refusal = nullptr;
+        if (::stat(path_.c_str(), &target) != 0)
+            refusal = "to nothing";
+        else if (!S_ISREG(target.st_mode) || target.st_size == 0)
+            refusal = "to something that is no register";
+        else if (target.st_uid != ::geteuid())
+            refusal = "to a file of another user";
+        std::unique_ptr<char, decltype(&std::free)> real(::realpath(path_.c_str(), nullptr), &std::free);
+        if (refusal == nullptr && real == nullptr) refusal = "that cannot be followed";
+        if (refusal != nullptr)
+            throw RegisterError(RegisterError::Fault::cannot_open,
+                                "The register " + path_ + " is a symbolic link " + refusal +
+                                    ": a link is followed only to an existing register of the same user.");
+        through_link_ = true;
+        return real.get();
+    }
+
     // Settings of the connection, then the schema: created in an empty
     // file, migrated in an older register, refused in anything else.
     void prepare() {
         db_->exec("PRAGMA foreign_keys = ON");
+        db_->exec("PRAGMA secure_delete = ON");    // what a row no longer holds leaves no trace in the file
         const std::int64_t id = application_id();  // the first read: a file that is no database fails here
-        if (id != sqlite_application_id && id != 0) throw not_register();
+        if (id != sqlite_application_id && (id != 0 || through_link_)) throw not_register();
         int version = 0;
         if (id == sqlite_application_id) version = stored_version();
         if (version > schema_version)
@@ -305,6 +340,8 @@ private:
         if (version < schema_version) migrate();
         use_write_ahead_log();
         db_->exec("PRAGMA synchronous = FULL");
+        // The pages that held passwords before the migration go from the log too.
+        if (stripped_) db_->exec("PRAGMA wal_checkpoint(TRUNCATE)");
     }
 
     // Programs that opened a new file at the same moment all switch it to
@@ -351,14 +388,37 @@ private:
         } else if (table_count() != 0) {
             throw not_register();  // another program's database
         }
-        for (int v = version; v < schema_version; ++v)
+        for (int v = version; v < schema_version; ++v) {
             for (const std::string& step : sql::migration(v, sql::Dialect::sqlite)) db_->exec(step.c_str());
+            if (version > 0 && sql::strips_passwords(v + 1)) strip_passwords();
+        }
         if (version < schema_version) {
             db_->exec(statements().clear_version.c_str());
             statement(statements().set_version).bind(1, std::int64_t{schema_version}).run();
             db_->exec(("PRAGMA application_id = " + std::to_string(sqlite_application_id)).c_str());
         }
         tx.commit();
+    }
+
+    // Every row's configuration without its write password, a slice of rows
+    // at a time.
+    void strip_passwords() {
+        std::int64_t after = 0;
+        for (bool more = true; more;) {
+            std::vector<std::pair<std::int64_t, std::string>> slice;
+            Statement select = statement(statements().some_configs);
+            select.bind(1, after);
+            while (select.step()) slice.emplace_back(select.integer(0), select.text(1));
+            more = !slice.empty();
+            Statement update = statement(statements().set_config);
+            for (const auto& [row, config] : slice) {
+                after = row;
+                bool had_password = false;
+                const std::string kept = config_without_password(config, had_password);
+                if (had_password) update.bind(1, row).bind(2, kept).bind(3, std::int64_t{1}).run();
+            }
+        }
+        stripped_ = true;
     }
 
     std::int64_t table_count() {
@@ -436,6 +496,8 @@ private:
 
     std::string path_;
     int busy_ms_;
+    bool through_link_ = false;
+    bool stripped_ = false;
     std::unique_ptr<Database> db_;
 };
 

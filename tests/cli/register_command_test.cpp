@@ -1,6 +1,7 @@
 // The register command over a real register file.
 #include "cli/register_command.h"
 
+#include "../support/config_text.h"
 #include "../support/scratch_dir.h"
 #include "cli/exit_status.h"
 #include "cli/front.h"
@@ -38,7 +39,7 @@ protected:
         }
     }
 
-    int run(RegisterRequest q) {
+    int run(const RegisterRequest& q) {
         out.str("");
         err.str("");
         return run_register_request(q, *reg, out, err);
@@ -146,6 +147,26 @@ TEST_F(RegisterCommand, ExportWritesTheRowsConfigurationByteForByte) {
     EXPECT_NE(err.str().find("Cannot write"), std::string::npos);
     q.row = 99;
     EXPECT_EQ(run(q), exit_failed);
+}
+
+TEST_F(RegisterCommand, ExportOfARowThatSetAPasswordWritesLine15EmptyAndSaysSo) {
+    reg::Record r;
+    r.program = "wideedit";
+    r.config = test_support::config_with_password("Qz7#");
+    reg->record(r);
+    RegisterRequest q;
+    q.what = What::export_row;
+    q.row = r.row;
+    q.output = dir.path() + "/secret.cfw";
+    ASSERT_EQ(run(q), exit_ok);
+    std::ifstream in(q.output, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, test_support::config_with_password(""));
+    EXPECT_NE(err.str().find("line 15 of " + q.output + " is empty"), std::string::npos) << err.str();
+
+    q.row = 2;  // set none
+    ASSERT_EQ(run(q), exit_ok);
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

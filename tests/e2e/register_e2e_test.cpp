@@ -230,7 +230,10 @@ TEST_F(RegisterE2E, AnExportedRowIsTheFileThePagerWasProgrammedFrom) {
     const CommandRun run = command_line({"--register", register_path(), "register", "export",
                                          std::to_string(rows[0]["row"].get<int>()), "-o", exported});
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(e2e::read_file(exported), sample);
+    // All but the write password, which the register never keeps.
+    std::string without_password = sample;
+    without_password.erase(without_password.find("AB12\r\n"), 4);
+    EXPECT_EQ(e2e::read_file(exported), without_password);
 
     // The next pager from the same file: its cap code is flagged.
     ASSERT_TRUE(w.program_batch(1, "")) << w.trouble;

@@ -105,6 +105,12 @@ std::vector<std::string> first_opens_at_once(const std::function<std::string()>&
     return failures;
 }
 
+std::string downgrade_sql(int version, const std::string& prefix) {
+    std::string sql = "ALTER TABLE " + prefix + "records DROP COLUMN password_set; ";
+    if (version < 2) sql += "DROP TABLE " + prefix + "reservations; ";
+    return sql + "UPDATE " + prefix + "register_schema SET version = " + std::to_string(version);
+}
+
 reg::Record programmed(std::uint32_t first, bool first_advanced, std::uint32_t second, bool second_advanced,
                        const std::string& batch_id, int pager) {
     reg::Record r;

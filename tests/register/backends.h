@@ -36,6 +36,10 @@ std::vector<std::string> first_opens_at_once(const std::function<std::string()>&
 
 inline void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
 
+// The statements that turn a register back into one of `version` (1 or 2)
+// as an older program left it; `prefix` names the server's schema ("s.").
+std::string downgrade_sql(int version, const std::string& prefix = "");
+
 // A programming record of a pager in a batch: addresses 1 and 2 as given, the
 // marked ones advanced by the batch.
 reg::Record programmed(std::uint32_t first, bool first_advanced, std::uint32_t second, bool second_advanced,

@@ -184,7 +184,7 @@ TEST_F(PgRegister, ARegisterOfTheFirstVersionIsMigratedAndKeepsItsRows) {
         reg::Record r = programmed(4000, true, 0, false, "B1", 1);
         ASSERT_TRUE(reg->claim(r, false).empty());
     }
-    admin("DROP TABLE " + schema + ".reservations; UPDATE " + schema + ".register_schema SET version = 1");
+    admin(register_test::downgrade_sql(1, schema + "."));
     auto reg = reg::open_pg_register(pg_location(schema));
     EXPECT_EQ(reg->list({}).size(), 1u);
     EXPECT_EQ(reg->reserve_next_free(1, 8, 4000, reg::reservation_seconds), 4008u);

@@ -1,6 +1,7 @@
 // What every register backend must do alike: record, guard, release, query.
 #include "backends.h"
 
+#include "../support/config_text.h"
 #include "../support/scratch_dir.h"
 #include "register/sqlite_register.h"
 
@@ -325,6 +326,26 @@ TEST_P(RegisterCases, RecordsSurviveReopening) {
     reg = GetParam().reopen(dir.path());
     EXPECT_EQ(reg->list({}).size(), 3u);
     EXPECT_EQ(reg->held_between(0, 3000000), (std::vector<std::uint32_t>{4000, 4001, 4002}));
+}
+
+TEST_P(RegisterCases, NoRowKeepsAWritePasswordOnlyWhetherOneWasSet) {
+    Record programming = programmed(5000, true, 0, false, "", 0);
+    programming.config = test_support::config_with_password("Qz7#");
+    ASSERT_TRUE(reg->claim(programming, false).empty());
+    Record read = programmed(6000, false, 0, false, "", 0);
+    read.action = reg::Action::read;
+    read.config = test_support::config_with_password("Qz7#");
+    reg->record(read);
+    Record none = programmed(7000, true, 0, false, "", 0);
+    none.config = test_support::config_with_password("");
+    ASSERT_TRUE(reg->claim(none, false).empty());
+
+    for (const Record* r : {&programming, &read, &none}) {
+        const auto back = reg->find(r->row);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->config, test_support::config_with_password(""));
+        EXPECT_EQ(back->password_set, r != &none);
+    }
 }
 
 std::string backend_name(const ::testing::TestParamInfo<Backend>& info) { return info.param.name; }

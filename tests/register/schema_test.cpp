@@ -2,6 +2,7 @@
 // scratch server after creation and after a migration, column by column.
 #include "backends.h"
 
+#include "../support/config_text.h"
 #include "../support/scratch_dir.h"
 #include "register/pg_register.h"
 #include "register/register_sql.h"
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -116,7 +120,7 @@ void pg_sql(const std::string& location, const std::string& sql) {
 
 // Turns a register back into one of the first version, as an older program
 // left it.
-std::string to_first_version() { return "DROP TABLE reservations; UPDATE register_schema SET version = 1"; }
+std::string to_first_version() { return register_test::downgrade_sql(1); }
 
 // The same columns, in the same order, equally required, in both dialects.
 void expect_same_shape(const Schema& file, const Schema& server) {
@@ -152,6 +156,62 @@ TEST(RegisterSchema, BothBackendsHoldTheTableOfColumnsAfterCreationAndAfterMigra
         sqlite_sql(file, to_first_version());
         pg_sql(location, to_first_version());
     }
+}
+
+// Every byte of the register file and its journal files.
+std::string file_bytes(const std::string& path) {
+    std::string all;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::ifstream in(path + suffix, std::ios::binary);
+        all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return all;
+}
+
+TEST(RegisterSchema, AnOlderRegistersPasswordsAreTakenOutWhenItIsMigrated) {
+    if (register_test::pg_admin_conninfo().empty()) GTEST_SKIP() << "no scratch server in this run";
+    test_support::ScratchDir dir("register_schema");
+    ASSERT_TRUE(dir.ok());
+    std::random_device random;
+    const std::string schema_name = "register_secret_" + std::to_string(random());
+    pg_sql(register_test::pg_admin_conninfo(), "CREATE SCHEMA " + schema_name);
+    const std::string location = register_test::pg_location(schema_name);
+    const std::string file = dir.path() + "/pagers.db";
+    const std::string secret = test_support::config_with_password("Qz7#");
+
+    std::int64_t rows[2] = {};
+    {
+        auto on_file = reg::open_sqlite_register(file);
+        auto on_server = reg::open_pg_register(location);
+        for (int n = 0; n < 2; ++n) {
+            reg::Record r = register_test::programmed(5000 + 8u * n, true, 0, false, "", 0);
+            r.config = test_support::config_with_password("");
+            on_file->record(r);
+            r.uid.clear();
+            on_server->record(r);
+            rows[n] = r.row;
+        }
+    }
+    // As an older program stored them: the first row with its password.
+    sqlite_sql(file, register_test::downgrade_sql(2) + "; UPDATE records SET config = '" + secret +
+                         "' WHERE id = " + std::to_string(rows[0]));
+    pg_sql(location, register_test::downgrade_sql(2) + "; UPDATE records SET config = convert_to('" + secret +
+                         "', 'UTF8') WHERE id = " + std::to_string(rows[0]));
+    ASSERT_NE(file_bytes(file).find("Qz7#"), std::string::npos);
+
+    std::unique_ptr<reg::PagerRegister> registers[] = {reg::open_sqlite_register(file),
+                                                       reg::open_pg_register(location)};
+    for (const auto& r : registers) {
+        SCOPED_TRACE(r->location());
+        for (int n = 0; n < 2; ++n) {
+            const auto row = r->find(rows[n]);
+            ASSERT_TRUE(row.has_value());
+            EXPECT_EQ(row->config, test_support::config_with_password(""));
+            EXPECT_EQ(row->password_set, n == 0);
+        }
+    }
+    for (auto& r : registers) r.reset();
+    EXPECT_EQ(file_bytes(file).find("Qz7#"), std::string::npos) << "no trace left in the file";
 }
 
 }  // namespace

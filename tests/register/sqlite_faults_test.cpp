@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -137,8 +138,7 @@ TEST_F(SqliteFaults, ARegisterOfTheFirstVersionIsMigratedAndKeepsItsRows) {
     }
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "DROP TABLE reservations; UPDATE register_schema SET version = 1", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, register_test::downgrade_sql(1).c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     auto reg = reg::open_sqlite_register(path);
     EXPECT_EQ(reg->list({}).size(), 1u);
@@ -303,6 +303,70 @@ TEST_F(SqliteFaults, EightProgramsOpeningANewRegisterAtOnceAllSucceed) {
     const auto failures =
         register_test::first_opens_at_once([&] { return file("pagers.db") + std::to_string(++round); }, 8, 5);
     EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
+}
+
+mode_t mode_of(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST_F(SqliteFaults, ANewRegisterAndItsJournalsAreTheOwnersOnlyAndAnOldOneKeepsItsMode) {
+    const mode_t umask_before = ::umask(022);
+    const std::string path = file("pagers.db");
+    auto r = reg::open_sqlite_register(path);
+    reg::Record pager = programmed(5000, false, 0, false, "", 0);
+    r->claim(pager, false);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        EXPECT_EQ(mode_of(path + suffix), 0600u);
+    }
+    r.reset();
+
+    const std::string old = file("old.db");
+    ASSERT_FALSE(open_and_record(old).failed);
+    ::chmod(old.c_str(), 0640);  // as its owner left it
+    ASSERT_FALSE(open_and_record(old).failed);
+    EXPECT_EQ(mode_of(old), 0640u);
+    ::umask(umask_before);
+}
+
+TEST_F(SqliteFaults, ALinkIsFollowedOnlyToAnExistingRegisterOfTheSameUser) {
+    const std::string real = file("real.db");
+    ASSERT_FALSE(open_and_record(real).failed);
+    const std::string empty = file("empty");
+    write_file(empty, "");
+    const std::string text = file("notes.txt");
+    write_file(text, "not a register");
+    const std::string foreign = file("foreign.db");
+    ASSERT_FALSE(open_and_record(foreign).failed);
+    const bool other_user = ::chown(foreign.c_str(), 65534, 65534) == 0;
+
+    struct Case {
+        const char* name;
+        std::string target;
+        bool opens;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an existing register", real, true, ""},
+        {"an empty file", empty, false, "is a symbolic link to something that is no register"},
+        {"nothing", file("elsewhere.db"), false, "is a symbolic link to nothing"},
+        {"a file that is no register", text, false, "is not a pager register."},
+        {"another user's register", foreign, !other_user, "is a symbolic link to a file of another user"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = file("link") + std::to_string(++n) + ".db";
+        ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
+        const Outcome got = open_and_record(link);
+        EXPECT_EQ(!got.failed, c.opens) << got.message;
+        if (!c.opens) {
+            EXPECT_NE(got.message.find(c.says), std::string::npos) << got.message;
+        }
+    }
+    EXPECT_EQ(std::filesystem::file_size(empty), 0u) << "left as it was";
+    EXPECT_FALSE(std::filesystem::exists(file("elsewhere.db"))) << "nothing made where the link points";
 }
 
 }  // namespace
