@@ -13,6 +13,7 @@
 #include "image/defaults.h"
 #include "image/family.h"
 #include "image/model.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -57,14 +58,12 @@ std::string load_config_file(const std::string& path) {
     if (!has_family_extension(path))
         return path + ": not a " + this_family().program_name + " configuration file (the name ends in " +
                this_family().file_extension + ")";
-    std::FILE* fp = std::fopen(path.c_str(), "rb");
-    if (fp == nullptr) return path + ": " + std::strerror(errno);
-    FileSource source(fp, longest_text_file);
+    std::string text;
+    if (const int error = files::read_regular_file(path, files::text_file_cap, text); error != 0)
+        return path + ": " + files::read_failure_reason(error, files::text_file_cap);
+    MemorySource source(text.data(), text.size());
     TextScanner in(source, true);
     const int parts = read_config(in);
-    const bool read_error = std::ferror(fp) != 0;
-    std::fclose(fp);
-    if (read_error) return path + ": cannot be read";
     if (parts < config_step_count)
         return path + ": malformed configuration file (" + std::to_string(parts) + " of " +
                std::to_string(config_step_count) + " parts readable)";
@@ -72,8 +71,7 @@ std::string load_config_file(const std::string& path) {
 }
 
 std::string save_config_file(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return path + ": is a directory";
-    if (write_config_file(path.c_str()) < 0) return path + ": cannot be written";
+    std::string why;
+    if (write_config_file(path.c_str(), &why) < 0) return path + ": cannot be written: " + why;
     return "";
 }

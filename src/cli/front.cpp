@@ -75,8 +75,8 @@ void list_ports(const ProgramOptions& o) {
 bool apply_global_options(const ProgramOptions& o) {
     choose_port(o);
     if (!o.trace.empty() && !trace_open(o.trace)) {
-        std::fprintf(stderr, "%s: cannot write the trace file %s\n", this_family().program_name,
-                     o.trace.c_str());
+        std::fprintf(stderr, "%s: cannot write the trace file %s: %s\n", this_family().program_name,
+                     o.trace.c_str(), trace_problem().c_str());
         return false;
     }
     return true;

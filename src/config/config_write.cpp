@@ -1,5 +1,6 @@
 #include "config/config_write.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -10,10 +11,12 @@ files::Access access_for_image() {
     return config_holds_password() ? files::Access::owner_only : files::Access::usual;
 }
 
-int write_config_file(const char* path) {
+int write_config_file(const char* path, std::string* why) {
     ReplacementFile file = create_replacement(path, access_for_image());
-    if (file.fp == nullptr) return -1;
     const std::string text = format_config(config_family());
-    if (std::fwrite(text.data(), 1, text.size(), file.fp) != text.size()) return -1;
-    return finish_replacement(file);
+    if (file.fp != nullptr && std::fwrite(text.data(), 1, text.size(), file.fp) != text.size())
+        file.failure = files::write_failure_reason(errno);
+    if (file.fp != nullptr && file.failure.empty() && finish_replacement(file) > 0) return 1;
+    if (why != nullptr) *why = file.failure.empty() ? "not written" : file.failure;
+    return -1;
 }

@@ -3,6 +3,8 @@
 // forms/config_dialogue.h).
 #pragma once
 
+#include <string>
+
 #include "platform/files.h"
 
 // How a configuration file of the image is to be readable: by its owner
@@ -10,5 +12,6 @@
 files::Access access_for_image();
 
 // Writes the image as a configuration file at `path`, replacing what is
-// there atomically. 1, or -1 when it could not be written.
-int write_config_file(const char* path);
+// there atomically. 1, or -1 when it could not be written, with why in
+// words in `why` when given.
+int write_config_file(const char* path, std::string* why = nullptr);

@@ -1,4 +1,1 @@
-list(APPEND LAYER_SOURCES
-  config_dialogue.cpp
-  defaults_menu.cpp
-)
+list(APPEND LAYER_SOURCES config_dialogue.cpp defaults_menu.cpp)

@@ -1,5 +1,6 @@
 #include "forms/config_dialogue.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,8 +10,10 @@
 #include "config/text_scanner.h"
 #include "forms/field_engine.h"
 #include "image/family.h"
+#include "link/serial_line.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/notes.h"
 #include "tui/error_msg.h"
 #include "tui/file_open_close.h"
 #include "tui/system_settings.h"
@@ -66,16 +69,30 @@ bool write_part(ReplacementFile& file, int step) {
     return step + 1 < config_step_count || finish_replacement(file) > 0;
 }
 
+// The dialogue's box has no room for why: it goes to the trace, and to
+// standard error once the terminal is given back.
+void report_not_saved(const char* fname, const ReplacementFile& file) {
+    if (file.refused || file.failure.empty()) return;
+    const std::string text = std::string(fname) + ": not saved: " + file.failure;
+    trace_note(text);
+    notes::add(text);
+}
+
 }  // namespace
 
 int save_config(const char* fname) {
     ReplacementFile file = open_replacement(fname, access_for_image());
-    if (file.fp == nullptr) return -1;
+    if (file.fp == nullptr) {
+        report_not_saved(fname, file);
+        return -1;
+    }
     show_progress_header();
     for (int step = 0; step < config_step_count; ++step) {
         show_save_step(step, false);
         if (!write_part(file, step)) {
+            if (file.failure.empty()) file.failure = files::write_failure_reason(errno);
             show_save_failed(step);
+            report_not_saved(fname, file);
             return -1;  // the temporary file goes with `file`
         }
         show_save_step(step, true);

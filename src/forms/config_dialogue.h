@@ -25,7 +25,8 @@ int rd_from_file();
 // file is written under a temporary name and renamed into place only when
 // whole and on the disk; a file that holds a password is readable by its
 // owner only. 1, or -1 when refused or not written (the old file is then as
-// it was, and no temporary file is left).
+// it was, and no temporary file is left); why a file was not written goes
+// to the trace and, once the terminal is given back, to standard error.
 int save_config(const char* fname);
 
 // Loads `fname` with the progress lines: 1, or -1 after error 13 when it

@@ -1,14 +1,18 @@
 #include "link/line_trace.h"
 
 #include "link/serial_line.h"
+#include "platform/files.h"
 #include "platform/serial.h"
 #include "platform/timing.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 std::FILE* trace_file = nullptr;
+std::string open_problem;
 std::uint64_t opened_us = 0;
 int hidden_sent = 0;
 
@@ -47,8 +51,14 @@ void write_byte(const char* direction, int byte) {
 
 bool trace_open(const std::string& path) {
     trace_close();
-    trace_file = std::fopen(path.c_str(), "w");
-    if (trace_file == nullptr) return false;
+    const int fd = files::open_own_file_for_writing(path.c_str(), open_problem);
+    if (fd < 0) return false;
+    trace_file = ::fdopen(fd, "w");
+    if (trace_file == nullptr) {
+        open_problem = files::write_failure_reason(errno);
+        ::close(fd);
+        return false;
+    }
     opened_us = tim::monotonic_us();
     const tim::ClockTime t = tim::now();
     std::fprintf(trace_file,
@@ -58,6 +68,8 @@ bool trace_open(const std::string& path) {
     std::fflush(trace_file);
     return true;
 }
+
+std::string trace_problem() { return open_problem; }
 
 void trace_close() {
     if (trace_file != nullptr) std::fclose(trace_file);

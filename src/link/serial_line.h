@@ -60,8 +60,11 @@ void link_set_pause_scale(double factor);
 
 // Protocol trace (program option --trace FILE): every byte both ways, time
 // stamped, one per line. Off until opened; false when the file cannot be
-// written.
+// written. It names the pager's traffic: the file is the user's alone, and
+// is never opened through a link or over another user's file.
 bool trace_open(const std::string& path);
+// Why the last trace_open() failed, in words ("a symbolic link", ...).
+std::string trace_problem();
 void trace_close();
 // The next `count` bytes sent are secret (a password): traced as '*'.
 void trace_hide_next_sent(int count);

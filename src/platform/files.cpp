@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -71,6 +72,7 @@ private:
 // The permission bits the new file gets once created, or -1 to keep those of
 // its creation (0666 or 0600, less the umask).
 int mode_after_creation(const std::string& target, Access access) {
+    if (access == Access::program) return -1;
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) return -1;
     const auto kept = static_cast<int>(st.st_mode & 0777);
@@ -85,7 +87,7 @@ bool name_exists(const char* name) {
     return ::stat(name, &st) == 0;
 }
 
-int open_regular_for_reading(const char* name) {
+int open_regular_for_reading(const char* name, std::size_t cap) {
     if (name == nullptr || *name == '\0') {
         errno = ENOENT;
         return -1;
@@ -105,6 +107,124 @@ int open_regular_for_reading(const char* name) {
         errno = EINVAL;
         return -1;
     }
+    if (static_cast<std::size_t>(st.st_size) > cap) {
+        ::close(fd);
+        errno = EFBIG;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int read_regular_file(const std::string& name, std::size_t cap, std::string& text) {
+    text.clear();
+    const int fd = open_regular_for_reading(name.c_str(), cap);
+    if (fd < 0) return errno;
+    int error = 0;
+    std::array<char, 4096> buffer{};
+    // Read to the end, one byte past the cap at most: a file that grew after
+    // it was opened is refused like one that was too large to begin with.
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = errno;
+            break;
+        }
+        if (got == 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+        if (text.size() > cap) {
+            error = EFBIG;
+            break;
+        }
+    }
+    ::close(fd);
+    if (error != 0) text.clear();
+    return error;
+}
+
+std::string read_failure_reason(int error, std::size_t cap) {
+    switch (error) {
+    case EINVAL: return "not a regular file";
+    case EFBIG: return "larger than " + std::to_string(cap) + " bytes";
+    default: return std::strerror(error);
+    }
+}
+
+namespace {
+
+// A link or file that only the user or the system can have put there.
+bool trusted_owner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// The folder part of `path` with its slash ("" for none).
+std::string folder_of(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+constexpr int most_links_followed = 16;
+
+}  // namespace
+
+SaveTarget save_target(const std::string& name) {
+    std::string current = name;
+    for (int followed = 0; followed <= most_links_followed; ++followed) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (followed == 0 || errno != ENOENT) return {current, ""};  // a new file, or the save says why
+            return {"", "a symbolic link to a missing file"};
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (!trusted_owner(st.st_uid)) return {"", "a symbolic link of another user"};
+            std::array<char, 4096> to{};
+            const ssize_t length = ::readlink(current.c_str(), to.data(), to.size() - 1);
+            if (length <= 0) return {"", "a symbolic link that cannot be read"};
+            const std::string leads_to(to.data(), static_cast<std::size_t>(length));
+            current = leads_to.front() == '/' ? leads_to : folder_of(current) + leads_to;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) return {"", followed == 0 ? "a folder" : "a symbolic link to a folder"};
+        if (!S_ISREG(st.st_mode))
+            return {"",
+                    followed == 0 ? "not a regular file" : "a symbolic link to something not a regular file"};
+        if (followed > 0 && !trusted_owner(st.st_uid))
+            return {"", "a symbolic link to a file of another user"};
+        return {current, ""};
+    }
+    return {"", "a chain of too many symbolic links"};
+}
+
+int open_own_file_for_writing(const char* name, std::string& refusal) {
+    refusal.clear();
+    if (name == nullptr || *name == '\0') {
+        refusal = "no file name";
+        return -1;
+    }
+    // Looked at first: opening a FIFO or a device can block or act on it.
+    struct stat st {};
+    if (::lstat(name, &st) == 0 && !S_ISREG(st.st_mode)) {
+        refusal = S_ISLNK(st.st_mode) ? "a symbolic link" : "not a regular file";
+        return -1;
+    }
+    // Not truncated on opening: first it must prove to be the user's own file.
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        refusal = errno == ELOOP   ? "a symbolic link"
+                  : errno == ENXIO ? "not a regular file"
+                                   : write_failure_reason(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        refusal = "not a regular file";
+    } else if (st.st_uid != ::geteuid()) {
+        refusal = "a file of another user";
+    } else if (::fchmod(fd, st.st_mode & 0600) != 0 || ::ftruncate(fd, 0) != 0) {
+        refusal = write_failure_reason(errno);
+    }
+    if (!refusal.empty()) {
+        ::close(fd);
+        return -1;
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
@@ -114,7 +234,9 @@ int create_beside(const std::string& target, Access access, std::string& created
     const std::string::size_type slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    const mode_t creation_mode = access == Access::owner_only ? 0600 : 0666;
+    const mode_t creation_mode = access == Access::owner_only ? 0600
+                                 : access == Access::program  ? 0755
+                                                              : 0666;
     const int final_mode = mode_after_creation(target, access);
     for (int attempt = 0; attempt < name_tries; ++attempt) {
         const std::string name = folder + "." + base + "." + random_part() + ".tmp";

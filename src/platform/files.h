@@ -2,6 +2,7 @@
 // replace.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace files {
@@ -9,15 +10,47 @@ namespace files {
 // True when a file or directory of that name exists (a directory search).
 bool name_exists(const char* name);
 
-// Opens an existing regular file for reading: the descriptor, or -1 (errno
-// set; EINVAL for anything else: a directory, a FIFO, a device, also through
-// a link). Never blocks, as a FIFO without a writer would.
-int open_regular_for_reading(const char* name);
+// The most the programs read of a file of each kind: a larger file is not
+// read at all, so that a runaway or hostile file cannot fill the memory.
+inline constexpr std::size_t text_file_cap = 64 * 1024;  // configurations, settings, scripts, state
+inline constexpr std::size_t password_file_cap = 64;     // a password and its line end
+
+// Opens an existing regular file of at most `cap` bytes for reading: the
+// descriptor, or -1 (errno set; EINVAL for anything else: a directory, a
+// FIFO, a device, also through a link; EFBIG for a larger file). Never
+// blocks, as a FIFO without a writer would.
+int open_regular_for_reading(const char* name, std::size_t cap);
+
+// Reads the whole of a regular file of at most `cap` bytes (as
+// open_regular_for_reading): 0, or the errno of why it was not read.
+int read_regular_file(const std::string& name, std::size_t cap, std::string& text);
+
+// A short reason for the errno of a failed read of a file capped at `cap`
+// ("not a regular file", "larger than 65536 bytes", the system's words).
+std::string read_failure_reason(int error, std::size_t cap);
+
+// Where a file saved under `name` goes: the name itself, or the regular file
+// a symbolic link of that name leads to when the link and that file are the
+// user's own (or the system's). Anything else is refused, since someone else
+// could have planted it: `refusal` then says why in words and `path` is
+// empty.
+struct SaveTarget {
+    std::string path;
+    std::string refusal;
+};
+SaveTarget save_target(const std::string& name);
+
+// Opens `name` for writing from its start as a file of the user's alone
+// (mode 0600 at most): a new file, or an existing regular file of the user's
+// own, emptied. Never through a symbolic link, never a FIFO, a device or
+// another user's file. The descriptor, or -1 with `refusal` in words.
+int open_own_file_for_writing(const char* name, std::string& refusal);
 
 // Who may read a new file: the usual (0666 less the umask, or the mode of
 // the file it replaces), or its owner only (0600 at most), for a file that
-// holds a password.
-enum class Access { usual, owner_only };
+// holds a password; or a program anyone may run (0755 less the umask, a
+// replaced one too, so that a renewed script can always be run).
+enum class Access { usual, owner_only, program };
 
 // Creates a new, empty file in the folder of `target` under a name nobody
 // can have chosen beforehand ("<folder>/.<name>.<random>.tmp"), open for

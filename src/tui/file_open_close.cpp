@@ -1,6 +1,7 @@
 #include "tui/file_open_close.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 constexpr int file_exists_caution = 8;
 constexpr int unidentified_error = 20;
 
-bool is_directory(const char* fname) {
-    std::error_code ec;
-    return fs::is_directory(fname, ec);
-}
-
 // An existing entry of that name, file or directory, is replaced only when
 // the user answers Y.
 bool overwrite_allowed(const char* fname) {
@@ -30,19 +26,17 @@ bool overwrite_allowed(const char* fname) {
     return answer > 0 && std::toupper(answer) == 'Y';
 }
 
-// The file a name stands for: a symbolic link is followed, so that replacing
-// the file keeps the link.
-std::string replaced_path(const std::string& target) {
-    std::error_code ec;
-    if (!fs::is_symlink(target, ec)) return target;
-    const fs::path real = fs::weakly_canonical(target, ec);
-    return ec ? target : real.string();
+ReplacementFile failed(const std::string& target, std::string why) {
+    ReplacementFile file;
+    file.target = target;
+    file.failure = std::move(why);
+    return file;
 }
 
 // Only a regular file is read: a FIFO, a device or a directory of that name
 // could block the open or never end.
 std::FILE* open_for_reading(const char* fname, const char* mode) {
-    const int fd = files::open_regular_for_reading(fname);
+    const int fd = files::open_regular_for_reading(fname, files::text_file_cap);
     if (fd < 0) return nullptr;
     std::FILE* fp = ::fdopen(fd, mode);
     if (fp == nullptr) ::close(fd);
@@ -73,7 +67,7 @@ ReplacementFile::~ReplacementFile() { discard(); }
 
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : fp(std::exchange(other.fp, nullptr)), temp_name(std::move(other.temp_name)),
-      target(std::move(other.target)), refused(other.refused) {
+      target(std::move(other.target)), refused(other.refused), failure(std::move(other.failure)) {
     other.temp_name.clear();
 }
 
@@ -84,6 +78,7 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
         temp_name = std::move(other.temp_name);
         target = std::move(other.target);
         refused = other.refused;
+        failure = std::move(other.failure);
         other.temp_name.clear();
     }
     return *this;
@@ -101,6 +96,8 @@ void ReplacementFile::discard() {
 
 ReplacementFile open_replacement(const char* fname, files::Access access) {
     if (fname == nullptr || *fname == '\0') return {};
+    if (const files::SaveTarget to = files::save_target(fname); !to.refusal.empty())
+        return failed(fname, to.refusal);
     if (!overwrite_allowed(fname)) {
         ReplacementFile refused{nullptr, "", fname};
         refused.refused = true;
@@ -110,16 +107,17 @@ ReplacementFile open_replacement(const char* fname, files::Access access) {
 }
 
 ReplacementFile create_replacement(const char* fname, files::Access access) {
+    if (fname == nullptr || *fname == '\0') return failed("", "no file name");
+    const files::SaveTarget to = files::save_target(fname);
+    if (!to.refusal.empty()) return failed(fname, to.refusal);
     ReplacementFile file;
-    if (fname == nullptr || *fname == '\0') return file;
-    file.target = fname;
-    if (is_directory(fname)) return file;
-    file.target = replaced_path(file.target);
+    file.target = to.path;
     std::string created;
     const int fd = files::create_beside(file.target, access, created);
-    if (fd < 0) return file;
+    if (fd < 0) return failed(to.path, files::write_failure_reason(errno));
     file.fp = ::fdopen(fd, "w");
     if (file.fp == nullptr) {
+        file.failure = files::write_failure_reason(errno);
         ::close(fd);
         ::unlink(created.c_str());
         files::finished_with(created);
@@ -131,12 +129,19 @@ ReplacementFile create_replacement(const char* fname, files::Access access) {
 
 int finish_replacement(ReplacementFile& file) {
     if (file.fp == nullptr) return -1;
+    // errno is left as it is: after a failed fwrite of the caller it says why.
     bool written =
         std::fflush(file.fp) == 0 && std::ferror(file.fp) == 0 && files::sync_to_disk(::fileno(file.fp));
+    if (!written) file.failure = files::write_failure_reason(errno != 0 ? errno : EIO);
+    errno = 0;
     const int closed = close_file(file.fp);
     file.fp = nullptr;
+    if (closed < 0 && written) file.failure = files::write_failure_reason(errno != 0 ? errno : EIO);
     if (closed < 0) written = false;
-    if (written) written = std::rename(file.temp_name.c_str(), file.target.c_str()) == 0;
+    if (written && std::rename(file.temp_name.c_str(), file.target.c_str()) != 0) {
+        file.failure = files::write_failure_reason(errno);
+        written = false;
+    }
     if (written) {
         files::finished_with(file.temp_name);
         file.temp_name.clear();

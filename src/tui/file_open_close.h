@@ -39,16 +39,21 @@ struct ReplacementFile {
     std::string temp_name;
     std::string target;
     bool refused = false;  // the user did not answer Y to overwriting
+    // Why it could not be created or finished, in words ("disk full", "a
+    // symbolic link of another user"); empty while nothing went wrong.
+    std::string failure;
 };
 
 // Asks caution 8 exactly as open_file(fname, "w") does, then creates the
-// temporary file (see create_replacement).
+// temporary file (see create_replacement). A name no save may go to (see
+// create_replacement) is refused without asking.
 ReplacementFile open_replacement(const char* fname, files::Access access = files::Access::usual);
 
 // Creates a new temporary file beside `fname` for writing, without asking:
 // a name of its own that no other file or link can have taken; readable as
-// `access` says. A symbolic link at `fname` is kept: the file it leads to is
-// replaced.
+// `access` says. A symbolic link at `fname` that is the user's own and leads
+// to a file of the user's own is kept: that file is replaced. Any other link,
+// a folder, a FIFO or a device is refused (no file, `failure` says why).
 ReplacementFile create_replacement(const char* fname, files::Access access = files::Access::usual);
 
 // Writes the temporary file through to the disk, closes it (error 20 when

@@ -36,9 +36,7 @@ int write_backup(const std::string& dir, std::string& path, std::string& why) {
     for (int n = 1; n <= max_same_name; ++n) {
         path = folder + with_suffix(name, n);
         if (files::name_exists(path.c_str())) continue;
-        errno = 0;
-        if (write_config_file(path.c_str()) == 1) return 1;
-        why = errno != 0 ? files::write_failure_reason(errno) : "file not written";
+        if (write_config_file(path.c_str(), &why) == 1) return 1;
         return -1;
     }
     why = "too many backups of this pager at once";
