@@ -1,10 +1,8 @@
 #include "cli/passwords.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 
+#include "platform/files.h"
 #include "platform/line_prompt.h"
 
 namespace {
@@ -24,13 +22,14 @@ std::optional<std::string> checked(std::string text, const std::string& from, st
 
 std::optional<std::string> find_password(const PasswordSource& source, std::string& problem) {
     if (!source.file.empty()) {
-        std::ifstream in(source.file, std::ios::binary);
-        std::string line;
-        if (!in || (!std::getline(in, line) && !in.eof())) {
-            problem = source.file + ": " + std::strerror(errno != 0 ? errno : EIO);
+        // A few bytes at most: a FIFO, a device or an endless file is refused, not waited on.
+        std::string text;
+        if (const int error = files::read_regular_file(source.file, files::password_file_cap, text);
+            error != 0) {
+            problem = source.file + ": " + files::read_failure_reason(error, files::password_file_cap);
             return std::nullopt;
         }
-        return checked(line, source.file, problem);
+        return checked(text.substr(0, text.find('\n')), source.file, problem);
     }
     if (const char* value = std::getenv(source.variable); value != nullptr)
         return checked(value, source.variable, problem);

@@ -3,18 +3,22 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 #include "cli/exit_status.h"
 #include "cli/report.h"
 #include "image/family.h"
+#include "platform/files.h"
 #include "register/register_location.h"
 #include "register/sqlite_register.h"
 #include "shell/program.h"
+#include "tui/file_open_close.h"
 
 namespace {
 
@@ -176,20 +180,13 @@ int export_row(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& 
         err << "The register holds no row " << q.row << ".\n";
         return exit_failed;
     }
-    const std::string temporary = q.output + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << r->config;
-        file.close();
-        if (!file) {
-            std::remove(temporary.c_str());
-            err << "Cannot write " << q.output << ".\n";
-            return exit_bad_file;
-        }
-    }
-    if (std::rename(temporary.c_str(), q.output.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        err << "Cannot write " << q.output << ".\n";
+    // The configuration may hold the pager's write password.
+    ReplacementFile file = create_replacement(q.output.c_str(), files::Access::owner_only);
+    if (file.fp != nullptr && std::fwrite(r->config.data(), 1, r->config.size(), file.fp) != r->config.size())
+        file.failure = files::write_failure_reason(errno);
+    if (file.fp == nullptr || !file.failure.empty() || finish_replacement(file) < 0) {
+        err << "Cannot write " << q.output << ": " << (file.failure.empty() ? "not written" : file.failure)
+            << ".\n";
         return exit_bad_file;
     }
     if (r->password_set)
@@ -231,6 +228,14 @@ int release(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out
 }
 
 int import_file(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out, std::ostream& err) {
+    // An existing register file only: opening a FIFO would wait for ever,
+    // and a name that is not there would be made into an empty register.
+    const int fd = files::open_regular_for_reading(q.import_from.c_str(), files::no_cap);
+    if (fd < 0) {
+        err << q.import_from << ": " << files::read_failure_reason(errno, files::no_cap) << "\n";
+        return exit_register;
+    }
+    ::close(fd);
     std::unique_ptr<reg::PagerRegister> from;
     try {
         from = reg::open_sqlite_register(q.import_from);

@@ -1,5 +1,7 @@
 #include "config/site_settings.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -44,12 +46,21 @@ std::string trimmed(const char* text) {
 
 bool blank_or_control(unsigned char ch) { return ch <= ' ' || ch == 127; }
 
-SysFileWrite write_text(ReplacementFile&& file, const std::string& text) {
+SysFileWrite write_text(ReplacementFile&& file, const std::string& text, std::string* why) {
     if (file.refused) return SysFileWrite::declined;
-    if (file.fp == nullptr) return SysFileWrite::failed;
-    const bool put = std::fwrite(text.data(), 1, text.size(), file.fp) == text.size();
-    if (finish_replacement(file) < 0 || !put) return SysFileWrite::failed;
-    return SysFileWrite::written;
+    if (file.fp != nullptr && std::fwrite(text.data(), 1, text.size(), file.fp) != text.size())
+        file.failure = files::write_failure_reason(errno);
+    if (file.fp != nullptr && file.failure.empty() && finish_replacement(file) > 0)
+        return SysFileWrite::written;
+    if (why != nullptr) *why = file.failure.empty() ? "not written" : file.failure;
+    return SysFileWrite::failed;
+}
+
+SysFileWrite settings_problem(const SiteSettings& s, std::string* why) {
+    const std::string problem = site_settings_problem(s);
+    if (problem.empty()) return SysFileWrite::written;
+    if (why != nullptr) *why = problem;
+    return SysFileWrite::failed;
 }
 
 // It holds the supervisor password: a new file is its owner's alone; a file
@@ -138,13 +149,18 @@ void apply_site_settings(const SiteSettings& s) {
     std::memcpy(colors, s.colors.data(), sizeof colors);
 }
 
-SysFileWrite write_sys_file(const char* file_name, const SiteSettings& s) {
-    if (!site_settings_problem(s).empty()) return SysFileWrite::failed;
-    return write_text(open_replacement(file_name, access_for(file_name)), sys_file_text(s));
+SysFileWrite write_sys_file(const char* file_name, const SiteSettings& s, std::string* why) {
+    if (settings_problem(s, why) == SysFileWrite::failed) return SysFileWrite::failed;
+    return write_text(open_replacement(file_name, access_for(file_name)), sys_file_text(s), why);
 }
 
-SysFileWrite create_sys_file(const char* file_name, const SiteSettings& s) {
-    if (!site_settings_problem(s).empty()) return SysFileWrite::failed;
+SysFileWrite replace_sys_file(const char* file_name, const SiteSettings& s, std::string* why) {
+    if (settings_problem(s, why) == SysFileWrite::failed) return SysFileWrite::failed;
+    return write_text(create_replacement(file_name, access_for(file_name)), sys_file_text(s), why);
+}
+
+SysFileWrite create_sys_file(const char* file_name, const SiteSettings& s, std::string* why) {
+    if (settings_problem(s, why) == SysFileWrite::failed) return SysFileWrite::failed;
     if (files::name_exists(file_name)) return SysFileWrite::declined;
-    return write_text(create_replacement(file_name, files::Access::owner_only), sys_file_text(s));
+    return write_text(create_replacement(file_name, files::Access::owner_only), sys_file_text(s), why);
 }

@@ -58,9 +58,14 @@ enum class SysFileWrite { written, declined, failed };
 
 // Writes the settings to `file_name` atomically (a temporary file beside it,
 // put on the disk, renamed into place). An existing entry is replaced only
-// after caution 8 is answered with Y.
-SysFileWrite write_sys_file(const char* file_name, const SiteSettings& s);
+// after caution 8 is answered with Y. Never through a symbolic link of
+// another user or to another user's file. When it fails, `why` (if given)
+// says why in words.
+SysFileWrite write_sys_file(const char* file_name, const SiteSettings& s, std::string* why = nullptr);
+
+// The same without asking: for a caller that has asked its own question.
+SysFileWrite replace_sys_file(const char* file_name, const SiteSettings& s, std::string* why = nullptr);
 
 // The same for a site that has no file yet: asks nothing and declines when
 // an entry of that name exists.
-SysFileWrite create_sys_file(const char* file_name, const SiteSettings& s);
+SysFileWrite create_sys_file(const char* file_name, const SiteSettings& s, std::string* why = nullptr);

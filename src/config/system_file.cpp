@@ -111,7 +111,7 @@ int read_sys_file(const char* array) {
 
 int load_sys_file(const char* array) {
     const std::string name = std::string(array == nullptr ? "" : array) + ".sys";
-    std::FILE* fp = std::fopen(name.c_str(), "rb");
+    std::FILE* fp = open_file(name.c_str(), "rb");  // not a regular file: as no file
     if (fp == nullptr) {
         load_default_settings();
         return -1;

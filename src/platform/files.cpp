@@ -194,6 +194,29 @@ SaveTarget save_target(const std::string& name) {
     return {"", "a chain of too many symbolic links"};
 }
 
+std::string replace_with_text(const std::string& name, const std::string& text, Access access) {
+    const SaveTarget to = save_target(name);
+    if (!to.refusal.empty()) return to.refusal;
+    std::string temp;
+    const int fd = create_beside(to.path, access, temp);
+    if (fd < 0) return write_failure_reason(errno);
+    int error = 0;
+    for (std::size_t done = 0; done < text.size() && error == 0;) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && !sync_to_disk(fd)) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), to.path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    finished_with(temp);
+    if (error != 0) return write_failure_reason(error);
+    sync_folder(folder_of(to.path));
+    return "";
+}
+
 int open_own_file_for_writing(const char* name, std::string& refusal) {
     refusal.clear();
     if (name == nullptr || *name == '\0') {

@@ -14,6 +14,8 @@ bool name_exists(const char* name);
 // read at all, so that a runaway or hostile file cannot fill the memory.
 inline constexpr std::size_t text_file_cap = 64 * 1024;  // configurations, settings, scripts, state
 inline constexpr std::size_t password_file_cap = 64;     // a password and its line end
+// For a database, which its library reads in pages as it needs them.
+inline constexpr std::size_t no_cap = static_cast<std::size_t>(-1);
 
 // Opens an existing regular file of at most `cap` bytes for reading: the
 // descriptor, or -1 (errno set; EINVAL for anything else: a directory, a
@@ -69,6 +71,11 @@ int create_owner_only(const std::string& path);
 
 // The file made by create_beside() has been renamed into place or removed.
 void finished_with(const std::string& created);
+
+// Replaces the file `name` (see save_target) with `text` atomically: a new
+// file beside it, put on the disk, renamed into place. "" when done, else
+// why not in words; the old file is then as it was.
+std::string replace_with_text(const std::string& name, const std::string& text, Access access);
 
 // Removes every file made by create_beside() and not yet finished with: for
 // a program that a signal ends in the middle of a save, so that it leaves no

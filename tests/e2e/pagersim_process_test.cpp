@@ -56,24 +56,17 @@ std::vector<std::string> names_in(const std::string& dir) {
     return names;
 }
 
-// The seed is a pipe whose writer stops half-way: pagersim waits in its
-// read. A signal ends it there at once, and no state file appears.
-TEST(PagersimProcess, ASignalEndsItWhileItIsStillReadingItsSeed) {
+// The seed is a pipe: pagersim would wait in its read for a writer that
+// never comes. It refuses it at once, names it, and no state file appears.
+TEST(PagersimProcess, ASeedThatIsAPipeIsRefusedAtOnce) {
     e2e::ScratchDir dir("pagersim_process");
     ASSERT_TRUE(dir.ok());
     const std::string seed = dir.path() + "/seed.json";
     ASSERT_EQ(::mkfifo(seed.c_str(), 0600), 0);
     const pid_t pid = start_pagersim({"--seed", seed, "--state", dir.path() + "/state.json"});
-    int writer = -1;
-    ASSERT_TRUE(e2e::eventually([&] { return (writer = ::open(seed.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }))
-        << "pagersim never opened its seed";
-    ASSERT_EQ(::write(writer, "{\"pager\": ", 10), 10);
-    std::this_thread::sleep_for(200ms);  // it is waiting for the rest by now
-    ::kill(pid, SIGTERM);
     const int status = ended_within(pid, 5s);
-    ::close(writer);
-    ASSERT_NE(status, -1) << "pagersim did not end on SIGTERM";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    ASSERT_NE(status, -1) << "pagersim waited on the pipe";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"seed.json"});
 }
 

@@ -1,14 +1,14 @@
 #include "working_folder.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <unistd.h>
 
 #include "config/site_settings.h"
 #include "family_menu.h"
 #include "menu_ports.h"
+#include "platform/files.h"
 #include "platform/program_lookup.h"
 #include "tui/file_open_close.h"
 
@@ -43,25 +43,24 @@ std::string shell_unquoted(const std::string& text, std::size_t at) {
     return word;
 }
 
+// The first bytes of a regular file (a FIFO or a device gives nothing, at once).
 std::string file_head(const std::string& path, std::size_t bytes) {
-    std::ifstream in(path, std::ios::binary);
+    const int fd = files::open_regular_for_reading(path.c_str(), files::text_file_cap);
+    if (fd < 0) return {};
     std::string head(bytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(bytes));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    const ssize_t got = ::read(fd, head.data(), bytes);
+    ::close(fd);
+    head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return head;
 }
 
-bool write_executable(const std::string& path, const std::string& text) {
-    ReplacementFile file = create_replacement(path.c_str());
-    if (file.fp == nullptr) return false;
-    const bool put = std::fwrite(text.data(), 1, text.size(), file.fp) == text.size();
-    if (finish_replacement(file) < 0 || !put) return false;
-    std::error_code ec;
-    fs::permissions(path,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec,
-                    ec);
-    return !ec;
+// A script anyone may run (0755 less the umask): "" when written, else why not.
+std::string write_executable(const std::string& path, const std::string& text) {
+    ReplacementFile file = create_replacement(path.c_str(), files::Access::program);
+    if (file.fp != nullptr && std::fwrite(text.data(), 1, text.size(), file.fp) != text.size())
+        file.failure = files::write_failure_reason(errno);
+    if (file.fp != nullptr && file.failure.empty() && finish_replacement(file) > 0) return {};
+    return file.failure.empty() ? "not written" : file.failure;
 }
 
 const char* settings_step(SysFileWrite result) {
@@ -136,15 +135,24 @@ int prepare_working_folder(const std::string& folder, const std::string& port, s
     for (int i = 0; i < menu_family_count(); ++i) {
         const PagerFamily& family = *menu_families()[i];
         const std::string path = (fs::path(folder) / family.menu_program).string();
-        const bool there = fs::exists(fs::symlink_status(path, ec));
+        const fs::file_status status_of_name = fs::symlink_status(path, ec);
+        const bool there = fs::exists(status_of_name);
+        if (fs::is_symlink(status_of_name)) {
+            // It could lead to another folder's hand-over file, or anyone's file.
+            std::fprintf(out, "%s: a symbolic link, left as it is (%s hands over to what it leads to)\n",
+                         path.c_str(), family.program_name);
+            status = 1;
+            continue;
+        }
         if (there && !is_our_hand_over(path)) {
             std::fprintf(out, "%s: not made by pagermenu, left as it is (%s hands over to it)\n",
                          path.c_str(), family.program_name);
             status = 1;
             continue;
         }
-        if (!write_executable(path, hand_over_script(family, menu_program, port_path))) {
-            std::fprintf(out, "%s: could not be written\n", path.c_str());
+        if (const std::string why = write_executable(path, hand_over_script(family, menu_program, port_path));
+            !why.empty()) {
+            std::fprintf(out, "%s: could not be written: %s\n", path.c_str(), why.c_str());
             status = 1;
             continue;
         }

@@ -9,6 +9,7 @@
 #include "forms/field_engine.h"
 #include "image/model.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "tui/help_screens.h"
 #include "tui/popup_box.h"
@@ -389,6 +390,19 @@ bool confirm_quit() {
                          {15, 7, "any other key to abort"}});
 }
 
+// Asks before replacing the file a link of the settings file's name leads
+// to, naming it (its last part, where it is long).
+bool replace_linked_file(const std::string& path) {
+    constexpr std::size_t widest = 46;
+    const std::string shown = path.size() > widest ? "..." + path.substr(path.size() - (widest - 3)) : path;
+    const std::string leads = form.file_name + " is a link to the file";
+    return answered_yes({{2, 1, leads.c_str()},
+                         {2, 2, shown.c_str()},
+                         {2, 4, "Overwrite that file?"},
+                         {2, 6, "Please enter Y to overwrite or "},
+                         {2, 7, "any other key to abort"}});
+}
+
 void save() {
     form.message_pending = true;
     const std::string problem = site_settings_problem(form.settings);
@@ -397,18 +411,35 @@ void save() {
         show_message({"Not saved:", problem.c_str()});
         return;
     }
-    switch (write_sys_file(form.file_name.c_str(), form.settings)) {
+    const files::SaveTarget to = files::save_target(form.file_name);
+    if (!to.refusal.empty()) {
+        bell();
+        const std::string what = form.file_name + " here is " + to.refusal + ":";
+        show_message({"Not saved:", what.c_str(), "nothing was changed."});
+        return;
+    }
+    std::string why;
+    SysFileWrite result = SysFileWrite::declined;
+    if (to.path != form.file_name) {
+        // A link of the user's own: the question names the file it replaces.
+        if (replace_linked_file(to.path))
+            result = replace_sys_file(form.file_name.c_str(), form.settings, &why);
+    } else {
+        result = write_sys_file(form.file_name.c_str(), form.settings, &why);
+    }
+    switch (result) {
     case SysFileWrite::written:
         form.changed = 0;
         form.state = SysFileState::read;
         show_message({"Saved to the settings file. The editors read it", "when they start."});
         break;
     case SysFileWrite::declined: show_message({"Not saved: the file is left as it was."}); break;
-    case SysFileWrite::failed:
+    case SysFileWrite::failed: {
         bell();
-        show_message(
-            {"The settings file could not be written (is the", "folder writable?). Nothing was changed."});
+        const std::string reason = why + ".";
+        show_message({"The settings file could not be written:", reason.c_str(), "Nothing was changed."});
         break;
+    }
     }
 }
 

@@ -2,11 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <unistd.h>
 
 #include "platform/files.h"
 
@@ -14,6 +10,10 @@ namespace sim {
 namespace {
 
 using nlohmann::json;
+
+// A pager's memory is a few kilobytes of JSON; a batch of programmed ones
+// many times that.
+constexpr std::size_t state_file_cap = 16 * 1024 * 1024;
 
 std::string shown_text(const std::array<std::uint8_t, 16>& bytes) {
     std::string t;
@@ -91,27 +91,16 @@ json log_json(const std::deque<std::string>& log) {
     return json(std::vector<std::string>(log.begin(), log.end()));
 }
 
-bool write_all(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool load_state(const std::string& path, SimState& state, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
+    std::string text;
+    if (const int why = files::read_regular_file(path, state_file_cap, text); why != 0) {
+        error = "cannot read " + path + ": " + files::read_failure_reason(why, state_file_cap);
         return false;
     }
     try {
-        const json j = json::parse(in);
+        const json j = json::parse(text);
         SimState loaded;
         loaded.memory = memory_from(j.at("pager"));
         if (j.contains("programmed")) {
@@ -143,25 +132,12 @@ bool save_state(const std::string& path, const SimState& state, Family family, i
                     {"received", log_json(engine.received)},
                     {"faults", log_json(engine.faults)},
                     {"programmed", programmed}};
-    const std::string text = j.dump(2) + "\n";
-    // The file holds the pager password: readable by its owner only. The
-    // new file has a name of its own, never a planted one or a link.
-    std::string temp;
-    const int fd = files::create_beside(path, files::Access::owner_only, temp);
-    if (fd < 0) {
-        error = "cannot write beside " + path + ": " + std::strerror(errno);
+    // The file holds the pager password: readable by its owner only.
+    const std::string why = files::replace_with_text(path, j.dump(2) + "\n", files::Access::owner_only);
+    if (!why.empty()) {
+        error = "cannot replace " + path + ": " + why;
         return false;
     }
-    bool ok = write_all(fd, text);
-    ok = files::sync_to_disk(fd) && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        files::finished_with(temp);
-        return false;
-    }
-    files::finished_with(temp);
     return true;
 }
 
