@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 #include "platform/files.h"
 
@@ -200,33 +197,6 @@ bool name_ends_with(const std::string& path, std::string_view end) {
                       [](char e, char c) { return e == std::tolower(static_cast<unsigned char>(c)); });
 }
 
-// The whole file, at most `limit` bytes; "" in `problem` when it was read.
-std::string read_capped(const std::string& path, std::size_t limit, std::string& problem) {
-    const int fd = files::open_regular_for_reading(path.c_str());
-    if (fd < 0) {
-        problem = errno == EINVAL ? "not a regular file" : std::strerror(errno);
-        return "";
-    }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            problem = std::strerror(errno);
-            break;
-        }
-        if (n == 0) break;
-        if (text.size() + static_cast<std::size_t>(n) > limit) {
-            problem = "larger than " + std::to_string(limit >> 20) + " MiB";
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return problem.empty() ? text : "";
-}
-
 }  // namespace
 
 const char* column_name(OrderColumn column) { return column_names[static_cast<std::size_t>(column)]; }
@@ -288,8 +258,9 @@ OrderFile parse_order_json_lines(std::string_view text) {
 }
 
 OrderFile read_order_file(const std::string& path) {
-    std::string problem;
-    const std::string text = read_capped(path, order_file_limit, problem);
+    std::string text;
+    const int error = files::read_regular_file(path, order_file_limit, text);
+    const std::string problem = error == 0 ? "" : files::read_failure_reason(error, order_file_limit);
     OrderFile result;
     if (!problem.empty()) {
         result.problem = problem;

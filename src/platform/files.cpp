@@ -143,10 +143,21 @@ int read_regular_file(const std::string& name, std::size_t cap, std::string& tex
     return error;
 }
 
+namespace {
+
+std::string size_in_words(std::size_t bytes) {
+    constexpr std::size_t kib = 1024;
+    if (bytes >= kib * kib && bytes % (kib * kib) == 0) return std::to_string(bytes / (kib * kib)) + " MiB";
+    if (bytes >= kib && bytes % kib == 0) return std::to_string(bytes / kib) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
 std::string read_failure_reason(int error, std::size_t cap) {
     switch (error) {
     case EINVAL: return "not a regular file";
-    case EFBIG: return "larger than " + std::to_string(cap) + " bytes";
+    case EFBIG: return "larger than " + size_in_words(cap);
     default: return std::strerror(error);
     }
 }

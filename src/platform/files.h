@@ -28,7 +28,7 @@ int open_regular_for_reading(const char* name, std::size_t cap);
 int read_regular_file(const std::string& name, std::size_t cap, std::string& text);
 
 // A short reason for the errno of a failed read of a file capped at `cap`
-// ("not a regular file", "larger than 65536 bytes", the system's words).
+// ("not a regular file", "larger than 64 KiB", the system's words).
 std::string read_failure_reason(int error, std::size_t cap);
 
 // Where a file saved under `name` goes: the name itself, or the regular file

@@ -91,6 +91,7 @@ TEST(Files, ReadsOnlyARegularFileWithinItsCapAndNeverBlocks) {
         EXPECT_EQ(text.size(), c.size) << c.name;
     }
     EXPECT_EQ(files::read_failure_reason(EFBIG, 16), "larger than 16 bytes");
+    EXPECT_EQ(files::read_failure_reason(EFBIG, files::text_file_cap), "larger than 64 KiB");
     EXPECT_EQ(files::read_failure_reason(EINVAL, 16), "not a regular file");
 }
 
