@@ -9,6 +9,7 @@
 #include "cli/gang.h"
 #include "cli/passwords.h"
 #include "cli/report.h"
+#include "platform/serial_ports.h"
 #include "register/register_location.h"
 #include "shell/program.h"
 #include "workflow/batch_image.h"
@@ -24,6 +25,12 @@ int program_on_several_cradles(const GangProgramArgs& args, const CommandContext
     // One trace file cannot tell the cradles' lines apart.
     if (!ctx.options.trace.empty())
         return report.problem("--trace traces one cradle's line: give one --port with it", exit_usage);
+    for (std::size_t i = 0; i < ctx.options.ports.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (serial::same_port(ctx.options.ports[j], ctx.options.ports[i]))
+                return report.problem("--port " + ctx.options.ports[j] + " and --port " +
+                                          ctx.options.ports[i] + " are the same port: give each cradle once",
+                                      exit_usage);
     load_site_settings();
     if (const std::string problem = select_model(args.model); !problem.empty())
         return report.problem(problem, exit_usage);

@@ -20,4 +20,8 @@ struct PortInfo {
 // the device manager cannot be asked).
 std::vector<PortInfo> list_ports();
 
+// Whether two paths name one port: the same device, whether through a link
+// (a by-id name) or another node of it. False when either cannot be looked at.
+bool same_port(const std::string& a, const std::string& b);
+
 }  // namespace serial
