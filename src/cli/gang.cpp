@@ -365,6 +365,7 @@ int Gang::exit_status() const {
         any_failed = any_failed || !status_[i].failed.empty();
         any_opened = any_opened || cradles_[i].opened;
     }
+    if (dealer_.stopped_at_unusable()) return exit_failed;
     if (dealer_.dealt() == 0) return any_opened ? exit_no_pager : exit_port;
     if (any_failed || passed < request_.settings.num_pgrs) return exit_failed;
     return exit_ok;
@@ -373,8 +374,11 @@ int Gang::exit_status() const {
 int Gang::run() {
     intr::install();
     intr::set_stop_action(nullptr);  // the parent looks at the signals itself
-    start_workers();
-    serve();
+    // A batch that ends before its first pager needs no cradle.
+    if (!dealer_.stopped_at_unusable()) {
+        start_workers();
+        serve();
+    }
     summary();
     return exit_status();
 }

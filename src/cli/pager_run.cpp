@@ -198,6 +198,24 @@ PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress
     return {exit_ok, ""};
 }
 
+namespace {
+
+// An address no pager may have stops the batch before the pager that would
+// get it (the first one too).
+void stop_before_unusable(const AddressDealer& dealer, const Report& report, BatchResult& result) {
+    if (!dealer.unusable()) return;
+    const UnusableAddress& unusable = *dealer.unusable();
+    char text[200];
+    std::snprintf(text, sizeof text, "batch stopped before pager %d: address %d would become %07ld, %s",
+                  unusable.pager, unusable.slot + 1, static_cast<long>(unusable.id),
+                  is_test_code(unusable.id) ? "a code reserved for the pager's test code"
+                                            : "outside the valid range 8 to 2097151");
+    report.line(text);
+    if (result.status == exit_ok) result.status = exit_failed, result.problem = text;
+}
+
+}  // namespace
+
 BatchResult program_batch(const BatchJob& job, CommandLineProgress& progress, const Report& report) {
     BatchResult result;
     pgm_info pinfo;
@@ -208,6 +226,7 @@ BatchResult program_batch(const BatchJob& job, CommandLineProgress& progress, co
     const ReportedBatch reported(pinfo);
     AddressDealer dealer(pinfo);
     int pager = 1;
+    stop_before_unusable(dealer, report, result);
     try {
         for (std::optional<DealtPager> dealt = dealer.next(); dealt;) {
             pager = dealt->pager;
@@ -238,18 +257,7 @@ BatchResult program_batch(const BatchJob& job, CommandLineProgress& progress, co
                 if (one.status != exit_failed) break;
             }
             dealt = dealer.next();
-            // An address no pager may have stops the batch before that pager.
-            if (!dealt && dealer.unusable()) {
-                const UnusableAddress& unusable = *dealer.unusable();
-                char text[200];
-                std::snprintf(text, sizeof text,
-                              "batch stopped before pager %d: address %d would become %07ld, %s",
-                              unusable.pager, unusable.slot + 1, static_cast<long>(unusable.id),
-                              is_test_code(unusable.id) ? "a code reserved for the pager's test code"
-                                                        : "outside the valid range 8 to 2097151");
-                report.line(text);
-                if (result.status == exit_ok) result.status = exit_failed, result.problem = text;
-            }
+            if (!dealt) stop_before_unusable(dealer, report, result);
             if (dealt && dealer.advancing()) store_ids_in_image(*dealt);
         }
     } catch (const term::Interrupted& e) {

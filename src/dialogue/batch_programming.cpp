@@ -188,7 +188,10 @@ void unusable_address_box(const UnusableAddress& unusable, int programmed, bool 
     else
         std::snprintf(title, sizeof title, "Batch Done: Addresses NOT Advanced!");
     std::snprintf(which, sizeof which, "Address %d would become %.7ld,", slot + 1, static_cast<long>(id));
-    std::snprintf(kept, sizeof kept, "The editor keeps the addresses of pager %d.", programmed);
+    if (programmed > 0)
+        std::snprintf(kept, sizeof kept, "The editor keeps the addresses of pager %d.", programmed);
+    else
+        std::snprintf(kept, sizeof kept, "No pager was programmed.");
     std::snprintf(fallback, sizeof fallback, "Address %d would become %.7ld: batch stopped", slot + 1,
                   static_cast<long>(id));
     const BoxLine lines[] = {
@@ -404,6 +407,11 @@ int go_do_programming(pgm_info* pinfo, const char* group_psw, BatchOutcome* outc
     AddressDealer dealer(*pinfo);
     show_pager_heading();
     std::optional<DealtPager> dealt = dealer.next();
+    if (!dealt && dealer.unusable()) {
+        unusable_address_box(*dealer.unusable(), 0, true);
+        result.stopped = true;
+        return 1;
+    }
     while (dealt) {
         const int pager = dealt->pager;
         con::gotoxy(17, 14);

@@ -1,10 +1,9 @@
 #include "workflow/address_dealer.h"
 
-AddressDealer::AddressDealer(const pgm_info& settings) : settings_(settings) {}
+// The first pager's addresses are checked as every later pager's are.
+AddressDealer::AddressDealer(const pgm_info& settings) : settings_(settings) { usable(); }
 
-bool AddressDealer::advance() {
-    if (!advancing()) return true;
-    increment_addrs(dealt_, &settings_);
+bool AddressDealer::usable() {
     const int slot = first_unusable_address(&settings_);
     if (slot < 0) return true;
     unusable_ = UnusableAddress{dealt_ + 1, slot, settings_.ids[slot]};
@@ -12,6 +11,12 @@ bool AddressDealer::advance() {
              " would be " + std::to_string(settings_.ids[slot]) +
              ", which no pager may have: the batch ends before that pager";
     return false;
+}
+
+bool AddressDealer::advance() {
+    if (!advancing()) return true;
+    increment_addrs(dealt_, &settings_);
+    return usable();
 }
 
 DealtPager AddressDealer::current(int pager) const {

@@ -27,7 +27,9 @@ struct UnusableAddress {
 
 class AddressDealer {
 public:
-    // settings: the batch (count, step, marks) with the first pager's addresses.
+    // settings: the batch (count, step, marks) with the first pager's
+    // addresses. When one of those is an address no pager may have, the
+    // batch has ended before its first pager (unusable() says which).
     explicit AddressDealer(const pgm_info& settings);
 
     // The next pager, or nothing once the batch is complete or has ended
@@ -59,6 +61,9 @@ private:
     // The advance by one pager; false (and the batch ended) when it reaches
     // an address no pager may have.
     bool advance();
+    // False (and the batch ended) when the current addresses hold one no
+    // pager may have.
+    bool usable();
     DealtPager current(int pager) const;
 
     pgm_info settings_;

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -319,6 +321,67 @@ TEST_F(GangE2E, ASignalEndsEveryCradleAndGivesEveryPortBack) {
         for (const json& e : run.events("cradle")) reported.insert(e.value("cradle", ""));
         EXPECT_EQ(reported.size(), 4u) << "what each cradle did";
         EXPECT_FALSE(run.events("summary").empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the sample file whose address 1 is `address` (seven digits).
+std::string sample_with_address1(const std::string& dir, const std::string& address) {
+    std::ifstream in(std::string(GOLDEN_DIR) + "/sample.cfw", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t line2 = text.find('\n') + 1;
+    text.replace(line2, 7, address);
+    const std::string path = dir + "/address1-" + address + ".cfw";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+TEST_F(GangE2E, AFirstAddressNoPagerMayHaveEndsTheBatchBeforeItsFirstPager) {
+    // A file cannot hold an address outside 8..2097151 (it reads as another):
+    // the reserved test codes are what a file can bring.
+    for (const char* address : {"2018536", "2018543"})
+        for (const int cradle_count : {1, 3}) {
+            SCOPED_TRACE(std::string(address) + " on " + std::to_string(cradle_count) + " cradles");
+            std::vector<std::vector<std::string>> faults(static_cast<std::size_t>(cradle_count));
+            Cradles cradles(faults);
+            std::vector<std::string> args = program_args(cradles, 3);
+            args[1] = sample_with_address1(work.path(), address);
+            args.push_back("--yes");
+            CommandLine run(args, work.path());
+            EXPECT_EQ(run.finish(), 1) << run.output();
+            if (cradle_count == 1) {
+                EXPECT_NE(run.output().find("before pager 1: address 1 would become " + std::string(address)),
+                          std::string::npos)
+                    << run.output();
+            } else {
+                const std::vector<json> summary = run.events("summary");
+                ASSERT_EQ(summary.size(), 1u) << run.output();
+                EXPECT_TRUE(summary[0].value("stopped_before_unusable", false)) << run.output();
+                EXPECT_EQ(summary[0].value("given_out", -1), 0) << run.output();
+            }
+            EXPECT_TRUE(run.events("pager").empty()) << run.output();
+            for (const auto& pager : cradles.pagers) {
+                const json state = pager->state();
+                EXPECT_TRUE(!state.contains("programmed") || state.at("programmed").empty()) << state.dump();
+            }
+        }
+}
+
+TEST_F(GangE2E, OnePortGivenTwiceIsAUsageError) {
+    Cradles cradles({{}, {}});
+    const std::string port = cradles.pagers[0]->cradle();
+    const std::string device = std::filesystem::canonical(port).string();
+    for (const std::vector<std::string>& ports :
+         {std::vector<std::string>{port, port}, {port, cradles.pagers[1]->cradle(), device}}) {
+        std::vector<std::string> args = program_args(Cradles({}), 2);
+        for (const std::string& p : ports) args.insert(args.end(), {"--port", p});
+        CommandLine run(args, work.path());
+        EXPECT_EQ(run.finish(), 2) << run.output();
+        EXPECT_NE(run.output().find("same port"), std::string::npos) << run.output();
+        EXPECT_TRUE(run.events("pager").empty()) << run.output();
     }
 }
 

@@ -61,7 +61,13 @@ TEST(AddressDealer, EndsBeforeThePagerThatWouldGetAnUnusableAddress) {
     for (const Case& c :
          {Case{batch(10, 8, 0x01, {2097136, 0, 0, 0, 0, 0}), 2},  // 2097152 is out of range
           Case{batch(10, 1, 0x00, {static_cast<std::int32_t>(first_test_code) - 2, 0, 0, 0, 0, 0}), 2},
-          Case{batch(10, 1, 0x01, {50, static_cast<std::int32_t>(last_test_code) - 1, 0, 0, 0, 0}), 1}}) {
+          Case{batch(10, 1, 0x01, {50, static_cast<std::int32_t>(first_test_code) - 1, 0, 0, 0, 0}), 1},
+          // The first pager's own addresses.
+          Case{batch(3, 1, 0x00, {2018536, 0, 0, 0, 0, 0}), 0},
+          Case{batch(3, 1, 0x00, {2018543, 0, 0, 0, 0, 0}), 0},
+          Case{batch(1, 0, 0x00, {7, 0, 0, 0, 0, 0}), 0},
+          Case{batch(2, 8, 0x01, {2097152, 0, 0, 0, 0, 0}), 0},
+          Case{batch(2, 1, 0x00, {100, 0, 0, 0, 2018540, 0}), 0}}) {
         AddressDealer dealer(c.settings);
         const std::vector<DealtPager> dealt = deal_all(dealer);
         EXPECT_EQ(dealt.size(), c.dealt) << c.settings.ids[0];
