@@ -17,6 +17,7 @@ packages=(
   libpq-dev postgresql
   scdoc groff man-db dpkg-dev file
   clang-tidy clang-format
+  python3-jsonschema
 )
 
 missing=()

@@ -51,7 +51,8 @@ std::string padded(std::string text, std::size_t width) {
 std::string page_heading(int page) { return "Page " + std::to_string(page) + "  " + page_title(page); }
 
 nlohmann::json field_object(const ShownField& f) {
-    return {{"page", f.page},
+    return {{"event", "field"},
+            {"page", f.page},
             {"title", page_title(f.page)},
             {"label", utf8_from_cp437(f.label)},
             {"value", utf8_from_cp437(f.value)}};
@@ -116,7 +117,8 @@ int run_diff(const DiffArgs& args, const CommandContext& ctx) {
     for (const Difference& d : diffs) {
         report.line(page_heading(d.page) + "  " + utf8_from_cp437(d.label) + ": " + utf8_from_cp437(d.first) +
                     "  ->  " + utf8_from_cp437(d.second));
-        report.event({{"page", d.page},
+        report.event({{"event", "difference"},
+                      {"page", d.page},
                       {"title", page_title(d.page)},
                       {"label", utf8_from_cp437(d.label)},
                       {"first", utf8_from_cp437(d.first)},

@@ -1,5 +1,6 @@
 #include "cli/config_io.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "image/family.h"
 #include "image/model.h"
 #include "platform/files.h"
+#include "tui/system_settings.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ const FamilyModel* first_menu_model() {
     for (const FamilyModel& m : this_family().models)
         if (in_model_menu(m)) return &m;
     return nullptr;
+}
+
+// "a wideedit", "an alphaedit".
+std::string with_article(const std::string& word) {
+    const bool vowel = !word.empty() && std::string("aeiou").find(word[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + word;
 }
 
 }  // namespace
@@ -56,14 +64,19 @@ std::string load_config_file(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return path + ": is a directory";
     if (!has_family_extension(path))
-        return path + ": not a " + this_family().program_name + " configuration file (the name ends in " +
-               this_family().file_extension + ")";
+        return path + ": not " + with_article(this_family().program_name) +
+               " configuration file (the name ends in " + this_family().file_extension + ")";
     std::string text;
     if (const int error = files::read_regular_file(path, files::text_file_cap, text); error != 0)
         return path + ": " + files::read_failure_reason(error, files::text_file_cap);
     MemorySource source(text.data(), text.size());
     TextScanner in(source, true);
+    // The file's version text stays the file's: what the command line writes
+    // (a read, a backup) carries the site's, as a read always does.
+    std::array<char, sizeof version> site_version{};
+    std::memcpy(site_version.data(), version, sizeof version);
     const int parts = read_config(in);
+    std::memcpy(version, site_version.data(), sizeof version);
     if (parts < config_step_count)
         return path + ": malformed configuration file (" + std::to_string(parts) + " of " +
                std::to_string(config_step_count) + " parts readable)";

@@ -17,7 +17,8 @@ std::string select_model(int id);
 std::string model_ids();
 
 // Reads a configuration file of this family into the image, over the factory
-// defaults of the selected model, as the editor's F2 loads one. Empty, or
+// defaults of the selected model, as the editor's F2 loads one, keeping the
+// site's version text. Empty, or
 // why it cannot be used: missing or unreadable, a directory, a name without
 // this family's extension, or malformed (cut short or a field unreadable).
 std::string load_config_file(const std::string& path);

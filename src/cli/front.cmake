@@ -2,7 +2,9 @@ list(APPEND LAYER_SOURCES
   commands.cpp
   config_commands.cpp
   config_io.cpp
+  exit_status.cpp
   front.cpp
+  help_text.cpp
   pager_commands.cpp
   pager_run.cpp
   passwords.cpp

@@ -19,6 +19,7 @@
 #include "link/serial_line.h"
 #include "platform/interrupts.h"
 #include "platform/line_prompt.h"
+#include "platform/notes.h"
 #include "platform/terminal.h"
 #include "register/register_location.h"
 #include "shell/program.h"
@@ -40,7 +41,7 @@ void add_pager_options(CLI::App& app, PagerArgs& args) {
     add_model_option(app, args.model);
     app.add_option("--wait", args.wait_seconds, "seconds to wait for a pager to answer (default 30)")
         ->type_name("SECONDS")
-        ->check(CLI::Range(1, 24 * 3600));
+        ->check(whole_number(1, 24 * 3600));
 }
 
 struct ReadArgs {
@@ -109,10 +110,13 @@ int prepare(const Report& report, const PagerArgs& args) {
     return exit_ok;
 }
 
+// One line: why the port failed and, when it helps, the ports there are.
 int port_problem(const Report& report) {
-    const std::string& why = port_error();
-    return report.problem("cannot open the port " + link_port_path() + (why.empty() ? "" : ": " + why),
-                          exit_port);
+    const std::string why = port_error().empty() ? link_port_path() : port_error();
+    notes::forget("port not ready: " + port_error());
+    notes::forget(port_hint());
+    return report.problem(
+        "cannot open the port " + why + (port_hint().empty() ? "" : " (" + port_hint() + ")"), exit_port);
 }
 
 int run_read(const ReadArgs& args, const CommandContext& ctx) {
@@ -122,6 +126,11 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
         return report.problem("-o " + output + ": the name must end in " + this_family().file_extension,
                               exit_usage);
     if (const int status = prepare(report, args.pager); status != exit_ok) return status;
+    // A password a file or the variable gives is checked before the pager is
+    // entered; one typed is asked only when the pager wants it.
+    PasswordWhenAsked password({args.password_file, password_variable, "Pager password: "});
+    if (const std::string& problem = password.check_given(); !problem.empty())
+        return report.problem(problem, exit_usage);
     const SignalsUnwind signals;
     const Recording recording(ctx.options);
     try {
@@ -129,15 +138,13 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
         if (!port.ready()) return port_problem(report);
         CommandLineProgress progress(report);
         const EntryWaitKeyboard keyboard;
-        std::string password_problem;
         const auto current_password = [&]() -> std::optional<std::string> {
-            std::optional<std::string> password =
-                find_password({args.password_file, password_variable, "Pager password: "}, password_problem);
-            if (!password_problem.empty()) return std::nullopt;
-            return password;
+            std::optional<std::string> given = password.get();
+            if (!password.problem().empty()) return std::nullopt;
+            return given;
         };
         const EnteredPager entered = enter_pager({PasswordUse::current, current_password}, progress);
-        if (!password_problem.empty()) return report.problem(password_problem, exit_usage);
+        if (!password.problem().empty()) return report.problem(password.problem(), exit_usage);
         if (entered.no_password)
             return report.problem("the pager asks for its password: give --password-file FILE or " +
                                       std::string(password_variable),
@@ -146,7 +153,9 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
         if (rc < 0) return report.problem(link_problem(rc), status_for_link_result(rc));
         rc = read_pager(progress);
         report_pager_read(rc);
-        if (rc < 0) return report.problem("the read failed: " + link_problem(rc), exit_failed);
+        if (rc < 0)
+            return report.problem("the read failed: " + step_problem(progress.last_failed(), rc),
+                                  exit_failed);
         if (const std::string problem = save_config_file(output); !problem.empty())
             return report.problem(problem, exit_bad_file);
         report.line("Saved " + output);
@@ -167,6 +176,9 @@ unsigned marks_for(const ProgramArgs& args) {
 }
 
 int run_program(const ProgramArgs& args, const CommandContext& ctx) {
+    PasswordWhenAsked group({args.group_password_file, group_password_variable, "Group password: "});
+    if (const std::string& problem = group.check_given(); !problem.empty())
+        return Report("program", ctx.json).problem(problem, exit_usage);
     if (!args.orders.empty())
         return run_work_order({args.orders, args.file, args.pager.model, args.check, args.report}, ctx);
     if (args.check)
@@ -189,7 +201,6 @@ int run_program(const ProgramArgs& args, const CommandContext& ctx) {
     job.verify = !args.no_verify;
     job.backup_dir = ctx.options.backup;
     job.ask_between = !args.yes && prompt::terminal_present();
-    PasswordWhenAsked group({args.group_password_file, group_password_variable, "Group password: "});
     job.group_password = &group;
     const SignalsUnwind signals;
     const Recording recording(ctx.options);
@@ -221,7 +232,7 @@ int run_verify(const VerifyArgs& args, const CommandContext& ctx) {
     std::string problem;
     std::string password;
     // Asked only from a file or the environment: a pager without a password needs none.
-    if (!args.password_file.empty() || std::getenv(password_variable) != nullptr) {
+    if (password_given({args.password_file, password_variable, ""})) {
         const std::optional<std::string> given =
             find_password({args.password_file, password_variable, ""}, problem);
         if (!problem.empty()) return report.problem(problem, exit_usage);
@@ -278,14 +289,14 @@ CommandRun declare_program(CLI::App& app) {
         ->type_name("FILE");
     app.add_option("--count", args->count, "pagers in the batch (default 1)")
         ->type_name("N")
-        ->check(CLI::Range(1, 9999));
+        ->check(whole_number(1, 9999));
     app.add_option("--step", args->step, "address step from pager to pager: 0, 1 or 8 (default 1)")
         ->type_name("0|1|8")
-        ->check(CLI::IsMember({0, 1, 8}));
+        ->check(one_of({0, 1, 8}));
     app.add_option("--advance", args->advance, "the addresses that advance: 1, 2 or 1,2 (default 1,2)")
         ->type_name("LIST")
         ->delimiter(',')
-        ->check(CLI::IsMember({1, 2}));
+        ->check(one_of({1, 2}));
     app.add_flag("--no-verify", args->no_verify, "do not read each pager back and compare it");
     app.add_flag("-y,--yes", args->yes, "do not ask between pagers: wait for the next one to answer");
     app.add_option("--group-password-file", args->group_password_file,

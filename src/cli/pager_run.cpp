@@ -96,6 +96,7 @@ void CommandLineProgress::step_result(Step step, int rc, int detail) {
     bar("");
     if (bar_) std::fputs("\r\033[K", stderr);
     const bool passed = rc > 0;
+    if (!passed) last_failed_ = step;
     report_.line(padded(step_label(step), 20) + (passed ? report_.good("Passed") : report_.bad("FAILED")));
     nlohmann::json event = {
         {"event", "step"}, {"step", step_name(step)}, {"result", passed ? "passed" : "failed"}};
@@ -143,11 +144,21 @@ int status_for_link_result(int rc) {
 std::string link_problem(int rc) {
     switch (rc) {
     case link_not_acknowledged: return "no pager answers on " + link_port_path();
-    case link_read_write_error: return "the line to the pager failed (read/write error)";
+    case link_read_write_error: return "the pager answered the entry handshake with neither ready nor locked";
     case link_wrong_pager: return "the pager is locked, or is not a pager of this program's family";
     case link_invalid_password: return "the pager refused the password";
     case verify_mismatch: return "the pager does not hold what was written";
     default: return "the pager failed a step";
+    }
+}
+
+std::string step_problem(Step step, int rc) {
+    switch (rc) {
+    case link_not_acknowledged:
+        return std::string("the pager did not acknowledge the ") + step_name(step) + " command";
+    case link_read_write_error:
+        return std::string("the pager's reply to ") + step_name(step) + " was wrong or cut short";
+    default: return link_problem(rc);
     }
 }
 
@@ -194,7 +205,9 @@ PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress
     if (outcome.result < 0)
         return {outcome.result == link_invalid_password ? exit_password : exit_failed,
                 std::string("failed at ") + step_name(outcome.failed_step) + ": " +
-                    link_problem(outcome.result)};
+                    (outcome.result == link_invalid_password
+                         ? link_problem(outcome.result)
+                         : step_problem(outcome.failed_step, outcome.result))};
     return {exit_ok, ""};
 }
 
@@ -230,6 +243,14 @@ BatchResult program_batch(const BatchJob& job, CommandLineProgress& progress, co
     try {
         for (std::optional<DealtPager> dealt = dealer.next(); dealt;) {
             pager = dealt->pager;
+            // Nobody would learn which pagers the rest of the batch programmed.
+            if (pager > 1 && standard_output_lost()) {
+                if (result.status == exit_ok)
+                    result.status = exit_output,
+                    result.problem =
+                        "standard output is gone: the batch stopped before pager " + std::to_string(pager);
+                break;
+            }
             if (pager > 1 && job.ask_between &&
                 !prompt::wait_for_enter("Insert pager " + std::to_string(pager) + " of " +
                                         std::to_string(job.count) + " and press Enter "))

@@ -18,6 +18,7 @@ class CommandLineProgress : public StepObserver {
 public:
     explicit CommandLineProgress(const Report& report);
     void set_pager(int pager) { pager_ = pager; }
+    Step last_failed() const { return last_failed_; }  // the step that failed last
     void step_started(Step step, int detail) override;
     void step_result(Step step, int rc, int detail) override;
     void verify_result(bool ok, const Mismatch& first) override;
@@ -29,6 +30,7 @@ private:
     const Report& report_;
     bool bar_ = false;  // standard error is a terminal
     int pager_ = 0;
+    Step last_failed_ = Step::entry;
 };
 
 // How long to wait for a pager to answer the entry handshake.
@@ -49,8 +51,12 @@ private:
 
 // The exit status for a failed entry or link result.
 int status_for_link_result(int rc);
-// In words, for the one-line message.
+// In words, for the one-line message: a result of the entry handshake or
+// of the password.
 std::string link_problem(int rc);
+// A result of a read or write step: a command not acknowledged (-1), a
+// wrong reply (-2).
+std::string step_problem(Step step, int rc);
 
 // Everything one pager of a batch is programmed with.
 struct PagerJob {

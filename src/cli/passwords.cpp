@@ -9,8 +9,14 @@ namespace {
 
 constexpr std::size_t longest_password = 4;
 
+// A password is 1 to 4 characters: an empty one would spend one of the
+// pager's three tries on nothing.
 std::optional<std::string> checked(std::string text, const std::string& from, std::string& problem) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (text.empty()) {
+        problem = from + ": the password is empty (a pager password has 1 to 4 characters)";
+        return std::nullopt;
+    }
     if (text.size() > longest_password) {
         problem = from + ": a pager password has at most 4 characters";
         return std::nullopt;
@@ -36,6 +42,15 @@ std::optional<std::string> find_password(const PasswordSource& source, std::stri
     if (std::optional<std::string> typed = prompt::hidden_line(source.question))
         return checked(*typed, "the password typed", problem);
     return std::nullopt;
+}
+
+bool password_given(const PasswordSource& source) {
+    return !source.file.empty() || std::getenv(source.variable) != nullptr;
+}
+
+const std::string& PasswordWhenAsked::check_given() {
+    if (password_given(source_)) get();
+    return problem_;
 }
 
 std::optional<std::string> PasswordWhenAsked::get() {

@@ -14,9 +14,12 @@ struct PasswordSource {
 };
 
 // The password, or nothing to be had (no file, variable or terminal). A file
-// that cannot be read, or a password of more than four characters, sets
-// `problem`.
+// that cannot be read, or a password that is empty or has more than four
+// characters, sets `problem`.
 std::optional<std::string> find_password(const PasswordSource& source, std::string& problem);
+
+// True when a file or the variable gives the password (nothing is asked).
+bool password_given(const PasswordSource& source);
 
 // A password looked for only when a pager first asks for it, then kept.
 class PasswordWhenAsked {
@@ -24,6 +27,9 @@ public:
     explicit PasswordWhenAsked(PasswordSource source) : source_(std::move(source)) {}
     std::optional<std::string> get();
     const std::string& problem() const { return problem_; }
+    // Reads a password that a file or the variable gives at once, so that a
+    // bad one is refused before any pager is entered; the problem, or empty.
+    const std::string& check_given();
 
 private:
     PasswordSource source_;

@@ -66,7 +66,8 @@ nlohmann::json to_json(const Record& r) {
     }
     nlohmann::json steps = nlohmann::json::array();
     for (const reg::StepResult& s : r.steps) steps.push_back({{"step", s.step}, {"result", s.result}});
-    return {{"row", r.row},
+    return {{"event", "row"},
+            {"row", r.row},
             {"time", r.time},
             {"host", r.host},
             {"login", r.login},
@@ -204,7 +205,12 @@ int next_free(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& o
     }
     const std::uint32_t last = start + static_cast<std::uint32_t>((q.count - 1) * q.step);
     if (q.format == RegisterRequest::Format::json)
-        out << nlohmann::json{{"start", start}, {"last", last}, {"count", q.count}, {"step", q.step}}.dump()
+        out << nlohmann::json{{"event", "range"},
+                              {"start", start},
+                              {"last", last},
+                              {"count", q.count},
+                              {"step", q.step}}
+                   .dump()
             << "\n";
     else
         out << start << "\n";
@@ -218,7 +224,7 @@ int release(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out
         return exit_failed;
     }
     if (q.format == RegisterRequest::Format::json) {
-        out << nlohmann::json{{"released", codes}}.dump() << "\n";
+        out << nlohmann::json{{"event", "released"}, {"released", codes}}.dump() << "\n";
         return exit_ok;
     }
     out << "Released";
@@ -248,7 +254,8 @@ int import_file(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream&
         nlohmann::json others = nlohmann::json::array();
         for (const reg::Holding& h : report.codes_held_by_others)
             others.push_back({{"cap_code", h.cap_code}, {"row", h.row}});
-        out << nlohmann::json{{"rows_added", report.rows_added},
+        out << nlohmann::json{{"event", "imported"},
+                              {"rows_added", report.rows_added},
                               {"rows_there", report.rows_there},
                               {"codes_held", report.codes_held},
                               {"held_by_others", others}}
@@ -373,4 +380,4 @@ int run_register_request(const RegisterRequest& request, reg::PagerRegister& reg
 
 const Command register_command{
     "register", "what the programming register holds: list, show, export, next-free, release, import",
-    declare_register};
+    declare_register, false, takes_register};

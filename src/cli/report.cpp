@@ -1,10 +1,13 @@
 #include "cli/report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <unistd.h>
 
+#include "cli/exit_status.h"
 #include "image/family.h"
 #include "platform/cp437.h"
 
@@ -31,29 +34,66 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+int output_errno = 0;  // the first failed write's error, 0 while none failed
+std::string told_problem;
+
+// After each write: a failure is kept, once, for the end of the run.
+void note_output(bool failed) {
+    if (output_errno != 0) return;
+    if (failed || std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        output_errno = errno != 0 ? errno : EIO;
+}
+
 }  // namespace
 
 Report::Report(const char* command, bool json) : command_(command), json_(json), colour_(colour_wanted()) {}
 
+namespace {
+
+void put_line(const std::string& text) {
+    const bool failed = std::fputs(text.c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF;
+    note_output(failed);
+}
+
+std::string json_text(const nlohmann::json& object) {
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
 void Report::line(const std::string& text) const {
-    if (json_) return;
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (!json_) put_line(text);
 }
 
 void Report::event(const nlohmann::json& object) const {
-    if (!json_) return;
-    const std::string text = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (json_) put_line(json_text(object));
 }
 
 int Report::problem(const std::string& text, int status) const {
-    std::fprintf(stderr, "%s %s: %s\n", this_family().program_name, command_, text.c_str());
-    event({{"event", "error"}, {"message", text}, {"status", status}});
+    std::fprintf(stderr, "%s%s%s: %s\n", this_family().program_name, command_ != nullptr ? " " : "",
+                 command_ != nullptr ? command_ : "", text.c_str());
+    told_problem = text;
     return status;
+}
+
+bool standard_output_lost() {
+    note_output(false);
+    return output_errno != 0;
+}
+
+int end_run(const char* command, int status, bool json) {
+    if (json && !standard_output_lost()) {
+        nlohmann::json end = {{"event", "end"}, {"status", status}};
+        if (!told_problem.empty() && status != exit_ok) end["message"] = told_problem;
+        put_line(json_text(end));
+    }
+    note_output(false);
+    if (output_errno == 0 && std::fclose(stdout) != 0) output_errno = errno != 0 ? errno : EIO;
+    if (output_errno == 0) return status;
+    const std::string program = this_family().program_name;
+    std::fprintf(stderr, "%s%s%s: cannot write standard output: %s\n", program.c_str(), command ? " " : "",
+                 command ? command : "", std::strerror(output_errno));
+    return status == exit_ok ? exit_output : status;
 }
 
 std::string Report::paint(const char* colour, const std::string& word) const {

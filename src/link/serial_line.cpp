@@ -20,6 +20,7 @@ constexpr int hex[32] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 
 
 std::string port_path = "/dev/ttyS0";
 std::string last_error;
+std::string last_hint;
 serial::Port port;
 serial::Line* test_line = nullptr;
 double pause_scale = 1.0;
@@ -36,11 +37,13 @@ int link_mask() { return (PAGER_LINK_MASK)&0xFF; }
 void link_set_port_path(const std::string& path) { port_path = path; }
 const std::string& link_port_path() { return port_path; }
 const std::string& port_error() { return last_error; }
+const std::string& port_hint() { return last_hint; }
 
 int open_port() {
     if (test_line != nullptr) return 0;
     const serial::OpenError result = port.open(port_path);
     last_error = open_failure_reason(port_path, result, port.open_errno());
+    last_hint.clear();
     if (last_error.empty()) {
         trace_note("port " + port_path + " open, 1200 baud 7E1");
         return 0;
@@ -49,9 +52,9 @@ int open_port() {
     notes::add("port not ready: " + last_error);
     // Said once the terminal is back, beside the reason: which ports there are.
     if (port_list_helps(result)) {
-        const std::string ports = port_list_summary(serial::list_ports());
-        trace_note(ports);
-        notes::add(ports);
+        last_hint = port_list_summary(serial::list_ports());
+        trace_note(last_hint);
+        notes::add(last_hint);
     }
     return status_timeout;
 }

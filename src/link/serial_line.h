@@ -31,6 +31,9 @@ int open_port();
 void close_port();
 // Why the last open_port() failed, as a short text ("" after success).
 const std::string& port_error();
+// With it, when it helps: the serial ports the machine has ("serial ports
+// found: /dev/ttyUSB0"); empty otherwise.
+const std::string& port_hint();
 
 // Puts another line in place of the device (tests); nullptr goes back to the
 // device. Not owned.

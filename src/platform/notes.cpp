@@ -34,6 +34,11 @@ void add(const std::string& text) {
     if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
 }
 
+void forget(const std::string& text) {
+    std::vector<std::string>& texts = kept();
+    texts.erase(std::remove(texts.begin(), texts.end(), text), texts.end());
+}
+
 void write_out(std::FILE* out) {
     for (const std::string& text : kept())
         std::fprintf(out, "%s: %s\n", program_invocation_short_name, text.c_str());

@@ -13,6 +13,9 @@ namespace notes {
 // Keeps `text` for later; a text already kept is not kept twice.
 void add(const std::string& text);
 
+// Forgets a kept text (one the program has said in its own words).
+void forget(const std::string& text);
+
 // Writes the kept texts to `out`, one a line after the program's name, and
 // forgets them. The terminal backend calls it when it gives the terminal
 // back.

@@ -22,13 +22,15 @@ void keep_secrets_and_writes_safe() {
     }
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void restore_for_next_program() {
     // The new program image is dumpable again by itself; the limit and the
-    // ignored signal would be inherited.
+    // ignored signals would be inherited.
     if (core_limit_saved) ::setrlimit(RLIMIT_CORE, &core_limit_before);
     std::signal(SIGXFSZ, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
 }
 
 }  // namespace process

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,7 +93,8 @@ TEST(CommandLine, AFirstWordNamesASubcommandAndANumberTheEditor) {
     const Case cases[] = {
         {{"show", "a.cfw"}, "show", "", ""},
         {{"--port", "/dev/pts/3", "show", "a.cfw"}, "show", "/dev/pts/3", ""},
-        {{"show", "--port=/dev/pts/4", "a.cfw", "--json"}, "show", "/dev/pts/4", ""},
+        {{"read", "--port=/dev/pts/4", "-o", "a.cfw", "--json"}, "read", "/dev/pts/4", ""},
+        {{"show", "--port=/dev/pts/4", "a.cfw"}, "show", "", "unknown option --port=/dev/pts/4"},
         {{"diff", "a.cfw", "b.cfw"}, "diff", "", ""},
         {{"0", "show"}, nullptr, "", ""},
         {{"--", "-5", "97"}, nullptr, "", ""},
@@ -108,6 +112,85 @@ TEST(CommandLine, AFirstWordNamesASubcommandAndANumberTheEditor) {
     }
     EXPECT_TRUE(line_of({"show", "a.cfw", "--json"}).json);
     EXPECT_NE(line_of({"show", "--help"}).help.find("Usage: wideedit show"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// PAGER_PORT as a case sets it (nullptr: unset), put back afterwards.
+class PortVariable {
+public:
+    explicit PortVariable(const char* value) {
+        if (const char* was = std::getenv("PAGER_PORT")) before_ = was;
+        if (value != nullptr)
+            ::setenv("PAGER_PORT", value, 1);
+        else
+            ::unsetenv("PAGER_PORT");
+    }
+    ~PortVariable() {
+        if (before_)
+            ::setenv("PAGER_PORT", before_->c_str(), 1);
+        else
+            ::unsetenv("PAGER_PORT");
+    }
+    PortVariable(const PortVariable&) = delete;
+    PortVariable& operator=(const PortVariable&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
+TEST(CommandLine, APortThatNamesNoDeviceIsAUsageError) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* variable;  // PAGER_PORT; nullptr: unset
+        const char* error;     // the start of the message; "": none
+    };
+    const Case cases[] = {
+        {{"read", "--port", ""}, nullptr, "--port is empty"},
+        {{"read", "--port="}, "/dev/ttyS1", "--port needs a value"},
+        {{"program", "a.cfw", "--port", "/dev/ttyUSB0", "--port", ""}, nullptr, "--port is empty"},
+        {{"read", "--port", "/dev/ttyUSB0\n"}, nullptr, "--port holds a control character (0x0A)"},
+        {{"verify", "a.cfw", "--port", "/dev/tty\x1b[2J"},
+         nullptr,
+         "--port holds a control character (0x1B)"},
+        {{"read"}, "", "PAGER_PORT is set but empty"},
+        {{"read"}, "/dev/ttyS1\r", "PAGER_PORT holds a control character (0x0D)"},
+        {{"0", "97"}, "", "PAGER_PORT is set but empty"},
+        {{"read", "--port", "/dev/ttyUSB0"}, "", ""},  // --port wins over the variable
+        {{"show", "a.cfw"}, "", ""},                   // show opens no port
+        {{"read"}, "/dev/ttyUSB0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args.back()) + " / " + (c.variable ? c.variable : "unset"));
+        const PortVariable variable(c.variable);
+        const std::string error = line_of(c.args).options.error;
+        if (*c.error == '\0')
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(CommandLine, ANumberRefusedNamesWhatWasTyped) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"program", "a.cfw", "--count", "abc"}, "--count: abc is not a whole number from 1 to 9999"},
+        {{"program", "a.cfw", "--count", "0"}, "--count: 0 is not a whole number from 1 to 9999"},
+        {{"program", "a.cfw", "--count", "12x"}, "--count: 12x is not a whole number from 1 to 9999"},
+        {{"program", "a.cfw", "--step", "3"}, "--step: 3 is not one of 0, 1, 8"},
+        {{"program", "a.cfw", "--advance", "1,3"}, "--advance: 3 is not one of 1, 2"},
+        {{"read", "--wait", "-1"}, "--wait: -1 is not a whole number from 1 to 86400"},
+        {{"program", "a.cfw", "--count", "9999", "--step", "8", "--wait", "5"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(line_of(c.args).options.error, c.error);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "command_line.h"
 #include "e2e_support.h"
+#include "event_schema.h"
 #include "tmux_terminal.h"
 
 namespace {
@@ -46,8 +47,8 @@ protected:
                         std::vector<std::string> env = {}) {
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), args.begin(), args.end());
-        argv.insert(argv.end(),
-                    {"--port", pager ? pager->cradle() : dir.path() + "/no-cradle", "--no-register"});
+        argv.insert(argv.end(), {"--port", pager ? pager->cradle() : dir.path() + "/no-cradle"});
+        if (args.front() != "verify") argv.push_back("--no-register");  // verify records nothing
         e2e::CommandSetup setup;
         setup.dir = dir.path();
         setup.env = env;
@@ -179,6 +180,16 @@ TEST_F(CommandLinePager, EveryTroubleHasItsExitStatus) {
         {{}, {"program", path("missing.cfw")}, {}, 3, "No such file"},
         {{}, {"verify", golden_alpha}, {}, 3, "not a wideedit configuration file"},
         {{}, {"program", golden_wide, "--model", "98"}, {}, 2, "not one of"},
+        {{"--no-ack", "G"},
+         {"program", golden_wide, "--no-verify"},
+         {},
+         1,
+         "failed at write messages: the pager did not acknowledge the write messages command"},
+        {{},
+         {"program", golden_wide, "--count", "abc"},
+         {},
+         2,
+         "--count: abc is not a whole number from 1 to 9999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.says);
@@ -189,6 +200,7 @@ TEST_F(CommandLinePager, EveryTroubleHasItsExitStatus) {
         const e2e::CommandRun r = run(WIDEEDIT_PATH, c.args, c.env);
         EXPECT_EQ(r.status, c.status) << r.err << r.out;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(e2e::lines_of(r.err).size(), 1u) << "one line per problem: " << r.err;
     }
 }
 
@@ -238,6 +250,162 @@ TEST_F(CommandLinePager, SigtermWhileProgrammingGivesThePortBackAndSavesNothingH
     const e2e::CommandRun after =
         run(WIDEEDIT_PATH, {"read", "--model", "100", "-o", "after.cfw"}, {"PAGER_PASSWORD=AB12"});
     EXPECT_EQ(after.status, 0) << after.err;
+}
+
+// read, program and verify with --json: every object an event of the one
+// schema, and the run's status in its one end object, failures included.
+TEST_F(CommandLinePager, EveryPagerCommandFollowsTheEventSchema) {
+    std::ofstream(path("changed.cfw"), std::ios::binary) << [] {
+        std::string text = e2e::read_file(golden_wide);
+        text.replace(text.find("Hello World"), 11, "Hello There");
+        return text;
+    }();
+    struct Case {
+        std::vector<std::string> pager;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        int status;
+    };
+    const Case cases[] = {
+        {{}, {"read", "--model", "100", "-o", "read.cfw"}, {}, 0},
+        {{"--password", "AB12"}, {"read"}, {}, 6},
+        {{}, {"program", golden_wide, "--model", "100"}, {}, 0},
+        {{"--no-ack", "E"}, {"program", golden_wide, "--model", "100", "--no-verify"}, {}, 1},
+        {{"--batch", "--verified-batch"}, {"program", golden_wide, "--model", "100", "--count", "2"}, {}, 0},
+        {{}, {"verify", golden_wide, "--model", "100"}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + std::to_string(c.status));
+        start_pager(c.pager);
+        std::vector<std::string> args = c.args;
+        args.push_back("--json");
+        const e2e::CommandRun r = run(WIDEEDIT_PATH, args, c.env);
+        EXPECT_EQ(r.status, c.status) << r.err << r.out;
+        EXPECT_EQ(e2e::event_schema_problems(r.out, dir.path()), "");
+    }
+    // A pager that holds the file, then one field changed behind it.
+    start_pager({});
+    ASSERT_EQ(run(WIDEEDIT_PATH, {"program", golden_wide, "--model", "100", "--no-verify"}).status, 0);
+    for (const auto& [file, status] : {std::pair{golden_wide, 0}, std::pair{path("changed.cfw"), 1}}) {
+        const e2e::CommandRun r = run(WIDEEDIT_PATH, {"verify", file, "--model", "100", "--json"});
+        EXPECT_EQ(r.status, status) << r.err << r.out;
+        EXPECT_EQ(e2e::event_schema_problems(r.out, dir.path()), "");
+        EXPECT_EQ(r.out.find(R"("event":"mismatch")") != std::string::npos, status == 1) << r.out;
+    }
+}
+
+// A password file that gives no password, or cannot be read, is refused
+// before anything is sent to the pager: not one of its tries is spent.
+TEST_F(CommandLinePager, APasswordThatCannotBeUsedIsRefusedBeforeTheHandshake) {
+    start_pager({"--password", "AB12"});
+    std::ofstream(path("empty.txt")) << "";
+    std::ofstream(path("newline.txt")) << "\n";
+    std::ofstream(path("crlf.txt")) << "\r\n";
+    std::ofstream(path("long.txt")) << "ABCDE\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"read", "--password-file", "empty.txt"}, {}, "the password is empty"},
+        {{"read", "--password-file", "newline.txt"}, {}, "the password is empty"},
+        {{"read", "--password-file", "crlf.txt"}, {}, "the password is empty"},
+        {{"read", "--password-file", "long.txt"}, {}, "at most 4 characters"},
+        {{"read", "--password-file", "missing.txt"}, {}, "missing.txt: No such file or directory"},
+        {{"read"}, {"PAGER_PASSWORD="}, "PAGER_PASSWORD: the password is empty"},
+        {{"verify", golden_wide, "--password-file", "newline.txt"}, {}, "the password is empty"},
+        {{"program", golden_wide, "--group-password-file", "empty.txt"}, {}, "the password is empty"},
+        {{"program", golden_wide, "--group-password-file", "missing.txt"}, {}, "No such file or directory"},
+        {{"program", golden_wide, "--port", "x", "--group-password-file", "missing.txt"},
+         {},
+         "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.says);
+        const std::string trace = path("trace.txt");
+        std::filesystem::remove(trace);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--trace", trace});
+        const e2e::CommandRun r = run(WIDEEDIT_PATH, args, c.env);
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Pager in Cradle"), std::string::npos) << r.out;
+        EXPECT_EQ(e2e::read_file(trace).find("  -> "), std::string::npos) << "a byte went to the pager";
+    }
+}
+
+// Standard output that goes away (a pipe to head) never stops a pager
+// half-way: the pager is finished, its register row closed, and the status
+// and a line on standard error say what happened.
+TEST_F(CommandLinePager, OutputGoingAwayFinishesThePagerAndClosesItsRow) {
+    start_pager({});
+    const std::string site = path("site.db");
+    const std::string pipeline =
+        "set -o pipefail; \"$@\" | head -n 2 >/dev/null; echo \"status ${PIPESTATUS[0]}\" >&2";
+    e2e::CommandSetup setup;
+    setup.dir = dir.path();
+    setup.timeout = 170s;
+    const e2e::CommandRun r =
+        e2e::run_command({"/bin/bash", "-c", pipeline, "sh", WIDEEDIT_PATH, "program", golden_wide, "--model",
+                          "100", "--json", "--port", pager->cradle(), "--register", site},
+                         setup);
+    EXPECT_NE(r.err.find("status 11"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write standard output: Broken pipe"), std::string::npos) << r.err;
+    const json state = pager->state_when([](const json& j) { return j.contains("pager"); });
+    EXPECT_EQ(address1(state.at("pager").at("system_data")), 1000u) << state.dump();
+    const e2e::CommandRun rows =
+        e2e::run_command({WIDEEDIT_PATH, "register", "list", "--json", "--register", site});
+    ASSERT_EQ(rows.status, 0) << rows.err;
+    const json row = json::parse(e2e::lines_of(rows.out).at(0), nullptr, false);
+    EXPECT_EQ(row.value("result", ""), "passed") << rows.out;
+}
+
+// A backup is byte for byte what read writes of the same pager: the site's
+// version text, not the version of the file being programmed.
+TEST_F(CommandLinePager, ABackupIsWhatReadWritesOfThePager) {
+    std::ofstream(path("zendomar.sys"), std::ios::binary)
+        << "5.01 82 79 83 73 86 82 69 80 85 83\r\n07 00 07 00 07 00 00 07 08 00 07 08 00 07 07 00 07 00 07 "
+           "00 "
+           "1\r\n";
+    start_pager({});
+    ASSERT_EQ(run(WIDEEDIT_PATH, {"read", "--model", "100", "-o", "before.cfw"}).status, 0);
+    std::filesystem::create_directory(path("backups"));
+    const e2e::CommandRun r =
+        run(WIDEEDIT_PATH, {"program", golden_wide, "--model", "100", "--backup", "backups"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::vector<fs::path> backups;
+    for (const auto& entry : fs::directory_iterator(path("backups"))) backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(e2e::read_file(backups[0].string()), e2e::read_file(path("before.cfw")));
+    EXPECT_EQ(e2e::read_file(path("before.cfw")).rfind("5.01", 0), 0u);
+}
+
+// The hidden password question keeps echo off after Ctrl-Z and fg, when
+// the shell has put echo back on the way.
+TEST_F(CommandLinePager, TheHiddenQuestionStaysHiddenAfterStopAndContinue) {
+    start_pager({"--password", "AB12"});
+    e2e::Launch launch;
+    launch.argv = {"/bin/bash", "--norc", "--noprofile", "-i"};
+    launch.working_dir = dir.path();
+    launch.env = {{"PS1", "$ "}};
+    e2e::TmuxTerminal term(launch);
+    ASSERT_TRUE(term.wait_for_text("$")) << term.dump();
+    term.type(std::string(WIDEEDIT_PATH) + " read --no-register -o asked.cfw --port " + pager->cradle());
+    term.press(e2e::Key::Enter);
+    ASSERT_TRUE(term.wait_for_text("Pager password:")) << term.dump();
+    term.press_tmux_key("C-z");
+    ASSERT_TRUE(term.wait_for_text("Stopped")) << term.dump();
+    term.type("fg");
+    term.press(e2e::Key::Enter);
+    ASSERT_TRUE(term.wait_for_text("read --no-register")) << term.dump();
+    term.type("AB12");
+    term.press(e2e::Key::Enter);
+    ASSERT_TRUE(term.wait_for_text("Saved asked.cfw", 30s)) << term.dump();
+    EXPECT_FALSE(term.screen().contains("AB12")) << term.dump();
+    // Echo is back for the shell once the question is answered.
+    term.type("echo visible");
+    ASSERT_TRUE(term.wait_for_text("echo visible")) << term.dump();
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(CommandLineReadme, ExamplesRunAsWritten) {
         argv[0] = argv[0] == "wideedit" ? WIDEEDIT_PATH : ALPHAEDIT_PATH;
         for (std::string& w : argv)
             if (w == "/dev/ttyUSB0") w = pager.cradle();
-        argv.push_back("--no-register");
+        if (argv[1] == "read" || argv[1] == "program") argv.push_back("--no-register");
         e2e::CommandSetup setup;
         setup.dir = dir.path();
         setup.timeout = std::chrono::seconds(170);

@@ -30,6 +30,7 @@ struct CommandSetup {
     std::string dir = ".";                 // working directory
     std::vector<std::string> env;          // NAME=VALUE added to (or replacing in) the test's own
     std::string stdin_path = "/dev/null";  // standard input
+    std::string stdout_path;               // standard output to this file (/dev/full); empty: kept in `out`
     std::chrono::milliseconds timeout = std::chrono::seconds(60);
 };
 
@@ -63,6 +64,8 @@ inline CommandRun run_command(std::vector<std::string> argv, const CommandSetup&
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, setup.stdin_path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+    if (!setup.stdout_path.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, setup.stdout_path.c_str(), O_WRONLY, 0);
     std::vector<std::string> env = merged_environment(setup.env);
     std::vector<char*> args = c_string_list(argv);
     std::vector<char*> envp = c_string_list(env);

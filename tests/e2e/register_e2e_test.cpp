@@ -65,7 +65,10 @@ std::vector<json> register_rows(const std::string& path) {
     const CommandRun run = command_line({"--register", path, "register", "list", "--json"});
     std::vector<json> rows;
     std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) rows.push_back(json::parse(line, nullptr, false));
+    for (std::string line; std::getline(lines, line);) {
+        json row = json::parse(line, nullptr, false);
+        if (row.value("event", "") == "row") rows.push_back(row);  // the run's end object follows them
+    }
     return rows;
 }
 
