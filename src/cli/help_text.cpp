@@ -45,7 +45,7 @@ std::string option_term(const CLI::Option& o) {
 
 // "wideedit register list": the names of the commands down to `app`.
 std::string command_path(const CLI::App& app) {
-    const std::string here = app.get_name();
+    const std::string& here = app.get_name();
     const CLI::App* parent = app.get_parent();
     return parent == nullptr ? here : command_path(*parent) + " " + here;
 }

@@ -56,7 +56,6 @@ TEST(CradlePort, ListPortsGivesEveryPortAndTheChosenOne) {
     };
     const Case cases[] = {
         {"env -u PAGER_PORT", "", "/dev/ttyS0 (the default)"},
-        {"PAGER_PORT=", "", "/dev/ttyS0 (the default)"},
         {"PAGER_PORT=" + pty.slave, "", pty.slave + " (PAGER_PORT)"},
         {"PAGER_PORT=/dev/ttyUSB7", "--port " + pty.slave, pty.slave + " (--port)"},
     };
@@ -66,6 +65,12 @@ TEST(CradlePort, ListPortsGivesEveryPortAndTheChosenOne) {
             EXPECT_EQ(r.status, 0) << program << " " << c.options;
             EXPECT_EQ(r.out, ports + "cradle port: " + c.chosen + "\n") << program << " " << c.environment;
         }
+    // Set but empty is a script's mistake, not the default port.
+    for (const char* program : {WIDEEDIT_PATH, ALPHAEDIT_PATH}) {
+        const Outcome r = run(std::string("PAGER_PORT= ") + program + " --list-ports 2>&1");
+        EXPECT_NE(r.status, 0) << program;
+        EXPECT_NE(r.out.find("PAGER_PORT is set but empty"), std::string::npos) << r.out;
+    }
     EXPECT_EQ(ports.find(pty.slave), std::string::npos) << "a pseudo-terminal is no serial port";
 }
 
