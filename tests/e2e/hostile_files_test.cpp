@@ -178,8 +178,8 @@ TEST_F(HostileFiles, WhatTheProgramsRead) {
          "pw",
          64,
          [](const std::string& f) {
-             return with({WIDEEDIT_PATH, "verify", golden_wide, "--password-file", "pw", "--no-register",
-                          "--port", f + "/no-cradle"});
+             return with(
+                 {WIDEEDIT_PATH, "verify", golden_wide, "--password-file", "pw", "--port", f + "/no-cradle"});
          },
          {{{2, "pw: not a regular file"},
            {2, "pw: not a regular file"},
