@@ -187,7 +187,7 @@ TEST_F(HostileFiles, WhatTheProgramsRead) {
            {2, "pw: No such file"},
            {2, "pw: "},
            {2, "pw: "},
-           {4, "cannot open the port", false},  // an empty password: on to the cradle, which is not there
+           {2, "pw: the password is empty"},  // refused before the cradle is opened
            {2, "pw: larger than 64 bytes"}}}},
         {"the settings file zendomar.sys of the command line",
          "zendomar.sys",
