@@ -52,8 +52,9 @@ check: format-check tidy test test-asan fuzz-smoke
 fuzz-smoke: deps
 	@scripts/fuzz.sh 10
 
-demo: build
-	@scripts/demo.sh $(BUILD)
+# Builds only the five programs, quietly (the log in a file it names).
+demo: deps
+	@JOBS=$(JOBS) scripts/demo.sh --build $(BUILD) $(CMAKE_FLAGS)
 
 fuzz: deps
 	@scripts/fuzz.sh
