@@ -9,6 +9,7 @@ list(APPEND LAYER_SOURCES
   pager_run.cpp
   passwords.cpp
   register_command.cpp
+  stored_text.cpp
   report.cpp
 )
 list(APPEND LAYER_LIBRARIES CLI11::CLI11 nlohmann_json::nlohmann_json)

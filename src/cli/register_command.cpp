@@ -13,6 +13,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/report.h"
+#include "cli/stored_text.h"
 #include "image/family.h"
 #include "platform/files.h"
 #include "register/register_location.h"
@@ -65,26 +66,31 @@ nlohmann::json to_json(const Record& r) {
                              {"advanced", a.advanced}});
     }
     nlohmann::json steps = nlohmann::json::array();
-    for (const reg::StepResult& s : r.steps) steps.push_back({{"step", s.step}, {"result", s.result}});
+    for (const reg::StepResult& s : r.steps)
+        steps.push_back({{"step", utf8_for_json(s.step)}, {"result", s.result}});
     return {{"event", "row"},
             {"row", r.row},
-            {"time", r.time},
-            {"host", r.host},
-            {"login", r.login},
-            {"program", r.program},
+            {"time", utf8_for_json(r.time)},
+            {"host", utf8_for_json(r.host)},
+            {"login", utf8_for_json(r.login)},
+            {"program", utf8_for_json(r.program)},
             {"model", r.model},
-            {"port", r.port},
+            {"port", utf8_for_json(r.port)},
             {"action", reg::action_name(r.action)},
             {"addresses", addresses},
             {"steps", steps},
-            {"result", result_text(r)},
-            {"verification", r.verification},
-            {"backup_file", r.backup_file},
-            {"batch_id", r.batch_id},
+            {"result", utf8_for_json(result_text(r))},
+            {"verification", utf8_for_json(r.verification)},
+            {"backup_file", utf8_for_json(r.backup_file)},
+            {"batch_id", utf8_for_json(r.batch_id)},
             {"batch_pager", r.batch_pager},
-            {"released_time", r.released_time},
-            {"released_by", r.released_by}};
+            {"released_time", utf8_for_json(r.released_time)},
+            {"released_by", utf8_for_json(r.released_by)}};
 }
+
+// One row as a JSON line: every text of it valid, what is not ASCII as \u
+// escapes.
+std::string json_line(const Record& r) { return to_json(r).dump(-1, ' ', true); }
 
 void list_csv(const std::vector<Record>& rows, std::ostream& out) {
     out << "row,time,host,login,program,model,port,action";
@@ -92,14 +98,14 @@ void list_csv(const std::vector<Record>& rows, std::ostream& out) {
         out << ",address" << slot << ",function" << slot << ",advanced" << slot;
     out << ",result,verification,backup_file,batch_id,batch_pager,released_time\r\n";
     for (const Record& r : rows) {
-        out << r.row << ',' << csv_field(r.time) << ',' << csv_field(r.host) << ',' << csv_field(r.login)
-            << ',' << csv_field(r.program) << ',' << r.model << ',' << csv_field(r.port) << ','
-            << reg::action_name(r.action);
+        out << r.row << ',' << csv_field(printable(r.time)) << ',' << csv_field(printable(r.host)) << ','
+            << csv_field(printable(r.login)) << ',' << csv_field(printable(r.program)) << ',' << r.model
+            << ',' << csv_field(printable(r.port)) << ',' << reg::action_name(r.action);
         for (const reg::AddressEntry& a : r.addresses)
             out << ',' << a.cap_code << ',' << function_text(a) << ',' << (a.advanced ? 1 : 0);
-        out << ',' << csv_field(result_text(r)) << ',' << csv_field(r.verification) << ','
-            << csv_field(r.backup_file) << ',' << csv_field(r.batch_id) << ',' << r.batch_pager << ','
-            << csv_field(r.released_time) << "\r\n";
+        out << ',' << csv_field(printable(result_text(r))) << ',' << csv_field(printable(r.verification))
+            << ',' << csv_field(printable(r.backup_file)) << ',' << csv_field(printable(r.batch_id)) << ','
+            << r.batch_pager << ',' << csv_field(printable(r.released_time)) << "\r\n";
     }
 }
 
@@ -115,22 +121,24 @@ void list_table(const std::vector<Record>& rows, std::ostream& out) {
         std::string result = result_text(r);
         if (!r.released_time.empty()) result += ", released";
         std::snprintf(line, sizeof line, "%5lld  %-20s  %-12s  %-8s  %-7s  %-10s  %-47s  %s\n",
-                      static_cast<long long>(r.row), r.time.c_str(), r.host.c_str(), r.login.c_str(),
-                      reg::action_name(r.action), batch_text(r).c_str(), addresses.c_str(), result.c_str());
+                      static_cast<long long>(r.row), printable(r.time).c_str(), printable(r.host).c_str(),
+                      printable(r.login).c_str(), reg::action_name(r.action),
+                      printable(batch_text(r)).c_str(), addresses.c_str(), printable(result).c_str());
         out << line;
     }
 }
 
 void show(const Record& r, std::ostream& out) {
     out << "Row:           " << r.row << "\n"
-        << "Time (UTC):    " << r.time << "\n"
-        << "Workstation:   " << r.host << "\n"
-        << "Operator:      " << r.login << "\n"
-        << "Program:       " << r.program << ", model " << r.model << "\n"
-        << "Port:          " << r.port << "\n"
+        << "Time (UTC):    " << printable(r.time) << "\n"
+        << "Workstation:   " << printable(r.host) << "\n"
+        << "Operator:      " << printable(r.login) << "\n"
+        << "Program:       " << printable(r.program) << ", model " << r.model << "\n"
+        << "Port:          " << printable(r.port) << "\n"
         << "Action:        " << reg::action_name(r.action) << "\n"
         << "Batch:         "
-        << (r.batch_id.empty() ? "none" : r.batch_id + ", pager " + std::to_string(r.batch_pager)) << "\n";
+        << (r.batch_id.empty() ? "none" : printable(r.batch_id) + ", pager " + std::to_string(r.batch_pager))
+        << "\n";
     for (int slot = 0; slot < reg::address_count; ++slot) {
         const reg::AddressEntry& a = r.addresses[slot];
         out << "Address " << slot + 1 << ":     ";
@@ -142,12 +150,12 @@ void show(const Record& r, std::ostream& out) {
             << (a.advanced ? "advanced (individual)" : "kept (group)") << "\n";
     }
     for (const reg::StepResult& s : r.steps)
-        out << "Step:          " << s.step << ": " << (s.result > 0 ? "Passed" : "FAILED") << "\n";
-    out << "Result:        " << result_text(r) << "\n";
-    if (!r.verification.empty()) out << "Verification:  " << r.verification << "\n";
-    if (!r.backup_file.empty()) out << "Backup:        " << r.backup_file << "\n";
+        out << "Step:          " << printable(s.step) << ": " << (s.result > 0 ? "Passed" : "FAILED") << "\n";
+    out << "Result:        " << printable(result_text(r)) << "\n";
+    if (!r.verification.empty()) out << "Verification:  " << printable(r.verification) << "\n";
+    if (!r.backup_file.empty()) out << "Backup:        " << printable(r.backup_file) << "\n";
     if (!r.released_time.empty())
-        out << "Released:      " << r.released_time << " by " << r.released_by << "\n";
+        out << "Released:      " << printable(r.released_time) << " by " << printable(r.released_by) << "\n";
 }
 
 int list(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out) {
@@ -155,7 +163,7 @@ int list(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out) {
     if (q.format == RegisterRequest::Format::csv) {
         list_csv(rows, out);
     } else if (q.format == RegisterRequest::Format::json) {
-        for (const Record& r : rows) out << to_json(r).dump() << "\n";
+        for (const Record& r : rows) out << json_line(r) << "\n";
     } else {
         list_table(rows, out);
     }
@@ -169,7 +177,7 @@ int show_row(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& ou
         return exit_failed;
     }
     if (q.format == RegisterRequest::Format::json)
-        out << to_json(*r).dump() << "\n";
+        out << json_line(*r) << "\n";
     else
         show(*r, out);
     return exit_ok;
@@ -360,10 +368,8 @@ CommandRun declare_register(CLI::App& app) {
     };
 }
 
-}  // namespace
-
-int run_register_request(const RegisterRequest& request, reg::PagerRegister& reg, std::ostream& out,
-                         std::ostream& err) {
+int run_request(const RegisterRequest& request, reg::PagerRegister& reg, std::ostream& out,
+                std::ostream& err) {
     using What = RegisterRequest::What;
     switch (request.what) {
     case What::list: return list(request, reg, out);
@@ -376,6 +382,20 @@ int run_register_request(const RegisterRequest& request, reg::PagerRegister& reg
     }
     err << "register: name one of list, show, export, next-free, release, import.\n";
     return exit_usage;
+}
+
+}  // namespace
+
+int run_register_request(const RegisterRequest& request, reg::PagerRegister& reg, std::ostream& out,
+                         std::ostream& err) {
+    try {
+        return run_request(request, reg, out, err);
+    } catch (const reg::RegisterError&) {
+        throw;
+    } catch (const std::exception& e) {  // nothing a row holds may end the program unannounced
+        err << "register: " << e.what() << "\n";
+        return exit_register;
+    }
 }
 
 const Command register_command{

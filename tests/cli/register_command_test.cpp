@@ -169,6 +169,48 @@ TEST_F(RegisterCommand, ExportOfARowThatSetAPasswordWritesLine15EmptyAndSaysSo) 
     EXPECT_EQ(err.str(), "");
 }
 
+TEST_F(RegisterCommand, EveryOutputShowsAnyStoredByteValidly) {
+    reg::Record r;
+    r.program = "wideedit";
+    r.host = "ws\xE9\xFF\xC3";        // Latin-1 and broken UTF-8
+    r.port = "/dev/\x1B[2J\xC2\x9B";  // a terminal command, C0 and C1
+    r.login = "j\xC3\xBCrgen";        // valid UTF-8 stays
+    reg->record(r);
+    struct Case {
+        What what;
+        Format format;
+    };
+    const Case cases[] = {{What::list, Format::json},
+                          {What::show, Format::json},
+                          {What::list, Format::table},
+                          {What::show, Format::table},
+                          {What::list, Format::csv}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.what) * 10 + static_cast<int>(c.format));
+        RegisterRequest q;
+        q.what = c.what;
+        q.format = c.format;
+        q.row = r.row;
+        ASSERT_EQ(run(q), exit_ok) << err.str();
+        const std::string text = out.str();
+        EXPECT_EQ(text.find('\x1B'), std::string::npos);
+        EXPECT_EQ(text.find("\xC2\x9B"), std::string::npos);
+        if (c.format != Format::json) {
+            EXPECT_NE(text.find("ws\\xE9\\xFF\\xC3"), std::string::npos) << text;
+            const bool has_port = c.what == What::show || c.format == Format::csv;  // the table has none
+            EXPECT_EQ(text.find("/dev/\\x1B[2J\\xC2\\x9B") != std::string::npos, has_port) << text;
+            EXPECT_NE(text.find("j\xC3\xBCrgen"), std::string::npos) << text;
+            continue;
+        }
+        std::istringstream lines(text);
+        nlohmann::json last;
+        for (std::string line; std::getline(lines, line);)
+            last = nlohmann::json::parse(line);  // throws when invalid
+        EXPECT_EQ(last["host"], "ws\u00E9\u00FF\u00C3");
+        EXPECT_EQ(last["login"], "j\u00FCrgen");
+    }
+}
+
 }  // namespace
 
 namespace {
