@@ -34,13 +34,7 @@ std::string OrderReport::put(const ReportLine& line) {
     else
         lines_.push_back(line);
     ReplacementFile file = create_replacement(path_.c_str());
-    if (file.fp == nullptr) return path_ + ": the report cannot be written here";
-    const std::string body = text();
-    const bool written = std::fwrite(body.data(), 1, body.size(), file.fp) == body.size();
-    if (!written) {
-        file.discard();
-        return path_ + ": the report cannot be written";
-    }
-    if (finish_replacement(file) < 0) return path_ + ": the report cannot be written";
+    if (const std::string failure = write_replacement(file, text()); !failure.empty())
+        return path_ + ": the report cannot be written: " + failure;
     return "";
 }

@@ -191,11 +191,8 @@ int export_row(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& 
     }
     // The configuration may hold the pager's write password.
     ReplacementFile file = create_replacement(q.output.c_str(), files::Access::owner_only);
-    if (file.fp != nullptr && std::fwrite(r->config.data(), 1, r->config.size(), file.fp) != r->config.size())
-        file.failure = files::write_failure_reason(errno);
-    if (file.fp == nullptr || !file.failure.empty() || finish_replacement(file) < 0) {
-        err << "Cannot write " << q.output << ": " << (file.failure.empty() ? "not written" : file.failure)
-            << ".\n";
+    if (const std::string failure = write_replacement(file, r->config); !failure.empty()) {
+        err << "Cannot write " << q.output << ": " << failure << ".\n";
         return exit_bad_file;
     }
     if (r->password_set)

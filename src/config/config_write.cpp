@@ -13,10 +13,8 @@ files::Access access_for_image() {
 
 int write_config_file(const char* path, std::string* why) {
     ReplacementFile file = create_replacement(path, access_for_image());
-    const std::string text = format_config(config_family());
-    if (file.fp != nullptr && std::fwrite(text.data(), 1, text.size(), file.fp) != text.size())
-        file.failure = files::write_failure_reason(errno);
-    if (file.fp != nullptr && file.failure.empty() && finish_replacement(file) > 0) return 1;
-    if (why != nullptr) *why = file.failure.empty() ? "not written" : file.failure;
+    const std::string failure = write_replacement(file, format_config(config_family()));
+    if (failure.empty()) return 1;
+    if (why != nullptr) *why = failure;
     return -1;
 }

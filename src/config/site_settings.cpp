@@ -48,11 +48,9 @@ bool blank_or_control(unsigned char ch) { return ch <= ' ' || ch == 127; }
 
 SysFileWrite write_text(ReplacementFile&& file, const std::string& text, std::string* why) {
     if (file.refused) return SysFileWrite::declined;
-    if (file.fp != nullptr && std::fwrite(text.data(), 1, text.size(), file.fp) != text.size())
-        file.failure = files::write_failure_reason(errno);
-    if (file.fp != nullptr && file.failure.empty() && finish_replacement(file) > 0)
-        return SysFileWrite::written;
-    if (why != nullptr) *why = file.failure.empty() ? "not written" : file.failure;
+    const std::string failure = write_replacement(file, text);
+    if (failure.empty()) return SysFileWrite::written;
+    if (why != nullptr) *why = failure;
     return SysFileWrite::failed;
 }
 

@@ -127,6 +127,15 @@ ReplacementFile create_replacement(const char* fname, files::Access access) {
     return file;
 }
 
+std::string write_replacement(ReplacementFile& file, const std::string& text) {
+    if (file.fp != nullptr && std::fwrite(text.data(), 1, text.size(), file.fp) != text.size())
+        file.failure = files::write_failure_reason(errno);
+    if (file.fp != nullptr && file.failure.empty() && finish_replacement(file) > 0) return "";
+    file.discard();
+    if (!file.failure.empty()) return file.failure;
+    return file.refused ? "not replaced" : "not written";
+}
+
 int finish_replacement(ReplacementFile& file) {
     if (file.fp == nullptr) return -1;
     // errno is left as it is: after a failed fwrite of the caller it says why.

@@ -61,3 +61,8 @@ ReplacementFile create_replacement(const char* fname, files::Access access = fil
 // the target and puts the rename on the disk too: 1. Otherwise the temporary
 // file is removed and the target left as it was: -1.
 int finish_replacement(ReplacementFile& file);
+
+// Writes all of `text` into `file` and finishes it: "" when the target now
+// holds it, else why not in words (the target is then as it was). A file
+// that was refused or could not be created says so too.
+std::string write_replacement(ReplacementFile& file, const std::string& text);

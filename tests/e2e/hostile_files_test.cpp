@@ -231,6 +231,21 @@ TEST_F(HostileFiles, WhatTheProgramsRead) {
            {8, ""},
            {0, "Imported 0 rows"},  // an empty file is an empty register
            {}}}},
+        {"wideedit program --orders FILE",
+         "order.csv",
+         64 * 1024 * 1024,
+         [](const std::string&) {
+             return with({WIDEEDIT_PATH, "program", "--orders", "order.csv", "--check", "--no-register",
+                          golden_wide});
+         },
+         {{{3, "order.csv: not a regular file; no pager was programmed"},
+           {3, "order.csv: not a regular file"},
+           {3, "order.csv: not a regular file"},
+           {3, "order.csv: No such file"},
+           {3, "order.csv"},
+           {3, "order.csv"},
+           {3, "order.csv"},
+           {3, "order.csv: larger than 64 MiB"}}}},
         {"pagersim --seed FILE",
          "seed.json",
          16 * 1024 * 1024,
@@ -260,6 +275,8 @@ TEST_F(HostileFiles, WhatTheProgramsWrite) {
     const e2e::CommandRun first = e2e::run_command({WIDEEDIT_PATH, "read", "-o", pager_dir + "/first.cfw",
                                                     "--port", pager.cradle(), "--register", register_file});
     ASSERT_EQ(first.status, 0) << first.err;
+    const std::string order = pager_dir + "/order.csv";
+    put(order, "reference,address1\r\nA,1000\r\n");
 
     // A save never goes through a link someone else could have planted, nor
     // into anything but a regular file; a file of the user's own is replaced.
@@ -284,6 +301,12 @@ TEST_F(HostileFiles, WhatTheProgramsWrite) {
          [register_file](const std::string&) {
              return with(
                  {WIDEEDIT_PATH, "register", "--register", register_file, "export", "1", "-o", "n.cfw"});
+         },
+         refused_save(3)},
+        {"wideedit program --orders ... --report FILE", "report.csv", 64 * 1024,
+         [order](const std::string&) {
+             return with({WIDEEDIT_PATH, "program", "--orders", order, "--check", "--no-register", "--report",
+                          "report.csv", golden_wide});
          },
          refused_save(3)},
         {"wideedit --trace FILE",

@@ -57,10 +57,7 @@ std::string file_head(const std::string& path, std::size_t bytes) {
 // A script anyone may run (0755 less the umask): "" when written, else why not.
 std::string write_executable(const std::string& path, const std::string& text) {
     ReplacementFile file = create_replacement(path.c_str(), files::Access::program);
-    if (file.fp != nullptr && std::fwrite(text.data(), 1, text.size(), file.fp) != text.size())
-        file.failure = files::write_failure_reason(errno);
-    if (file.fp != nullptr && file.failure.empty() && finish_replacement(file) > 0) return {};
-    return file.failure.empty() ? "not written" : file.failure;
+    return write_replacement(file, text);
 }
 
 const char* settings_step(SysFileWrite result) {
