@@ -45,7 +45,6 @@ constexpr std::array<const char*, kind_count> kind_names = {"a FIFO with no writ
 struct Expect {
     int status;
     const char* says;
-    bool one_line = true;  // a failure says so in one line
 };
 constexpr Expect running{-1, ""};
 
@@ -133,7 +132,7 @@ protected:
                 const Expect& want = row.expect[static_cast<std::size_t>(k)];
                 EXPECT_EQ(r.status, want.status) << r.out << r.err;
                 EXPECT_NE((r.out + r.err).find(want.says), std::string::npos) << r.out << r.err;
-                if (want.status > 0 && want.one_line) {
+                if (want.status > 0) {  // a failure says so in one line
                     EXPECT_LE(e2e::lines_of(r.err).size(), 1u) << r.err;
                 }
                 EXPECT_EQ(snapshot(outside_), before) << "a file outside the folder changed";
