@@ -94,6 +94,20 @@ public:
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
+    // Why the register cannot be used, "" when it can (or is off): the
+    // command stops before the pager, as a programming does.
+    std::string problem() {
+        if (!choice_.enabled) return {};
+        try {
+            hooks_.open_register();
+            return {};
+        } catch (const reg::RegisterError& e) {
+            return e.what();
+        }
+    }
+    // The register failed to record what was done.
+    bool failed() const { return hooks_.refused_for_fault(); }
+
 private:
     reg::RegisterChoice choice_;
     CommandLineDecisions decisions_;
@@ -132,7 +146,9 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
     if (const std::string& problem = password.check_given(); !problem.empty())
         return report.problem(problem, exit_usage);
     const SignalsUnwind signals;
-    const Recording recording(ctx.options);
+    Recording recording(ctx.options);
+    if (const std::string problem = recording.problem(); !problem.empty())
+        return report.problem(problem + " Nothing was read.", exit_register);
     try {
         const CradlePort port;
         if (!port.ready()) return port_problem(report);
@@ -160,6 +176,7 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
             return report.problem(problem, exit_bad_file);
         report.line("Saved " + output);
         report.event({{"event", "saved"}, {"file", output}});
+        if (recording.failed()) return report.problem("the read was saved but not recorded", exit_register);
         return exit_ok;
     } catch (const term::Interrupted& e) {
         report.problem("interrupted; nothing was saved", e.exit_status());
@@ -203,7 +220,9 @@ int run_program(const ProgramArgs& args, const CommandContext& ctx) {
     job.ask_between = !args.yes && prompt::terminal_present();
     job.group_password = &group;
     const SignalsUnwind signals;
-    const Recording recording(ctx.options);
+    Recording recording(ctx.options);
+    if (const std::string problem = recording.problem(); !problem.empty())
+        return report.problem(problem + " Nothing was read.", exit_register);
     try {
         const CradlePort port;
         if (!port.ready()) return port_problem(report);

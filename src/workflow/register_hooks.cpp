@@ -166,5 +166,5 @@ void RegisterHooks::after_reading(int result) {
     record.port = link_port_path();
     record.steps = {{"read", result}};
     record.finished = true;
-    guarded([&](reg::PagerRegister& r) { r.record(record); });
+    refused_fault_ = !guarded([&](reg::PagerRegister& r) { r.record(record); });
 }

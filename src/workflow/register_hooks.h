@@ -64,7 +64,8 @@ public:
     void join_batch(const std::string& batch_id) { joined_batch_ = batch_id; }
 
     // Why the last pager was refused: a held cap code (conflict) or a register
-    // that failed (fault); for the command line's exit status.
+    // that failed (fault; for a read: its row could not be recorded); for
+    // the command line's exit status.
     bool refused_for_conflict() const { return refused_conflict_; }
     bool refused_for_fault() const { return refused_fault_; }
     // The register, or null when it is off or has failed.

@@ -97,6 +97,28 @@ TEST_F(CommandLinePager, ReadWritesWhatTheEditorSavesAfterF3) {
     EXPECT_EQ(r.out.find('\033'), std::string::npos) << "no colour without a terminal";
 }
 
+TEST_F(CommandLinePager, ReadWithARegisterThatCannotBeUsedStopsWithStatus8) {
+    start_pager({});
+    fs::create_directory(path("a-folder.db"));
+    std::ofstream(path("junk.db"), std::ios::binary) << "not a register at all";
+    const std::string unusable[] = {path("a-folder.db"), path("junk.db"),
+                                    "host=" + path("no-server") + " dbname=x"};
+    for (const std::string& location : unusable) {
+        SCOPED_TRACE(location);
+        e2e::CommandSetup setup;
+        setup.dir = dir.path();
+        setup.timeout = 60s;
+        const e2e::CommandRun r = e2e::run_command({WIDEEDIT_PATH, "read", "--model", "100", "-o", "read.cfw",
+                                                    "--port", pager->cradle(), "--register", location},
+                                                   setup);
+        EXPECT_EQ(r.status, 8) << r.err;
+        EXPECT_NE(r.err.find("Nothing was read"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(path("read.cfw")));
+    }
+    EXPECT_EQ(run(WIDEEDIT_PATH, {"read", "--model", "100", "-o", "read.cfw"}).status, 0)
+        << "--no-register reads";
+}
+
 TEST_F(CommandLinePager, BatchOfThreeWithStepEightAdvancesEachPager) {
     start_pager({"--batch", "--verified-batch"});
     const e2e::CommandRun r = run(
