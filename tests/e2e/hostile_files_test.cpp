@@ -21,6 +21,7 @@
 
 #include "command_line.h"
 #include "e2e_support.h"
+#include "tmux_terminal.h"
 
 namespace {
 
@@ -368,6 +369,67 @@ TEST_F(HostileFiles, WhatTheProgramsWrite) {
            {0, "zendomar.sys: kept as it is"}}}},
     };
     run_rows(rows);
+}
+
+// The full-screen saves: pagersetup names the file a link of the user's own
+// leads to, and keeps its mode; a link another user planted is refused by
+// pagersetup and by the editor's F4 in file mode, and nothing outside the
+// folder changes.
+TEST_F(HostileFiles, TheFullScreenSavesRefuseAPlantedLink) {
+    const std::string own = dir_.path() + "/own";
+    fs::create_directory(own);
+    put(own + "/site.sys", "");
+    ::chmod((own + "/site.sys").c_str(), 0640);
+    fs::create_symlink(own + "/site.sys", own + "/zendomar.sys");
+    {
+        e2e::Launch launch;
+        launch.argv = {PAGERSETUP_PATH};
+        launch.working_dir = own;
+        e2e::TmuxTerminal t(launch);
+        ASSERT_TRUE(t.wait_for_text("VERSION TEXT:")) << t.dump();
+        t.press(e2e::Key::Enter);
+        t.press(e2e::Key::F4);
+        ASSERT_TRUE(t.wait_for_text("zendomar.sys is a link to the file")) << t.dump();
+        EXPECT_TRUE(t.screen().contains("site.sys")) << t.dump();
+        t.type("y");
+        ASSERT_TRUE(t.wait_for_text("Saved to the settings file.")) << t.dump();
+    }
+    EXPECT_TRUE(fs::is_symlink(own + "/zendomar.sys"));
+    EXPECT_NE(e2e::read_file(own + "/site.sys").find("4.70"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat((own + "/site.sys").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    if (!root_) GTEST_SKIP() << "only root can plant a link as another user";
+    const std::map<std::string, FileState> before = snapshot(outside_);
+    {
+        e2e::Launch launch;
+        launch.argv = {PAGERSETUP_PATH};
+        launch.working_dir = folder_with(theirs, "zendomar.sys", 0);
+        e2e::TmuxTerminal t(launch);
+        ASSERT_TRUE(t.wait_for_text("VERSION TEXT:")) << t.dump();
+        t.press(e2e::Key::Enter);
+        t.press(e2e::Key::F4);
+        ASSERT_TRUE(t.wait_for_text("a symbolic link of another user")) << t.dump();
+        EXPECT_TRUE(t.screen().contains("Not saved:")) << t.dump();
+    }
+    {
+        e2e::Launch launch;
+        launch.argv = {WIDEEDIT_PATH, "1", "97"};  // file mode
+        launch.working_dir = folder_with(theirs, "n.cfw", 0);
+        e2e::TmuxTerminal t(launch);
+        ASSERT_TRUE(t.wait_for_text("Press Return to Continue:")) << t.dump();
+        t.press(e2e::Key::Enter);
+        ASSERT_TRUE(t.wait_for_text_at(3, 5, "ADDRESS 1 - ")) << t.dump();
+        t.press(e2e::Key::F4);
+        ASSERT_TRUE(t.wait_for_text("Enter File Name")) << t.dump();
+        t.type("n");
+        t.press(e2e::Key::Enter);
+        ASSERT_TRUE(t.wait_for_text("Please Press <Return> to Continue")) << t.dump();
+        t.press(e2e::Key::Enter);
+        ASSERT_TRUE(t.wait_for_text("File Not Written")) << t.dump();
+    }
+    EXPECT_EQ(snapshot(outside_), before) << "a file outside the folder changed";
 }
 
 // The hand-over scripts anyone may run, less what the umask takes away.

@@ -414,8 +414,8 @@ void save() {
     const files::SaveTarget to = files::save_target(form.file_name);
     if (!to.refusal.empty()) {
         bell();
-        const std::string what = form.file_name + " here is " + to.refusal + ":";
-        show_message({"Not saved:", what.c_str(), "nothing was changed."});
+        const std::string what = "Not saved: " + form.file_name + " here is";
+        show_message({what.c_str(), to.refusal.c_str(), "Nothing was changed."});
         return;
     }
     std::string why;
