@@ -7,7 +7,9 @@
 #include "register/image_record.h"
 #include "register/register_location.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <random>
 
 // A batch id an operator can type: the UTC start time and four hex digits.
@@ -141,7 +143,28 @@ std::string RegisterHooks::before_programming(int pager, const PagerAddresses&) 
 
 void RegisterHooks::step_done(Step step, int rc) { steps_.push_back({register_step_name(step), rc}); }
 
+namespace {
+
+// The step a pager that did not pass had reached, after the last of `done`:
+// the run was stopped (a signal, the parent's end) or failed where no step
+// reported it.
+std::string reached_step(const std::vector<reg::StepResult>& done) {
+    constexpr Step order[] = {Step::write_password, Step::write_system, Step::write_messages, Step::set_time,
+                              Step::set_date,       Step::write_clock,  Step::verify};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < std::size(order); ++i)
+        if (!done.empty() && done.back().step == register_step_name(order[i])) next = i + 1;
+    return register_step_name(order[std::min(next, std::size(order) - 1)]);
+}
+
+}  // namespace
+
 void RegisterHooks::after_programming(int, const PagerAddresses&, int result) {
+    // A row passes only when every step of it did: a pager that did not
+    // pass shows the step it reached as failed.
+    const bool step_failed =
+        std::any_of(steps_.begin(), steps_.end(), [](const reg::StepResult& s) { return s.result <= 0; });
+    if (result != 1 && !step_failed) steps_.push_back({reached_step(steps_), result < 0 ? result : -1});
     if (row_ == 0) {
         if (unrecorded_ && result == 1) note_unrecorded(*unrecorded_);
         unrecorded_.reset();

@@ -190,4 +190,49 @@ TEST_F(RegisterBatch, AReadIsRecorded) {
     EXPECT_TRUE(reg::open_sqlite_register(path)->held_between(0, 3000000).empty());
 }
 
+TEST_F(RegisterBatch, APagerThatDidNotPassNeverPassesInItsRow) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Step, int>> steps;
+        int result;
+        const char* failed;  // the failing step in the row, "" when none
+    };
+    const Case cases[] = {
+        {"stopped before any step", {}, -1, "Password"},
+        {"stopped after two steps",
+         {{Step::write_password, 1}, {Step::write_system, 1}},
+         -4,
+         "Preformed Msgs."},
+        {"stopped before the verification",
+         {{Step::write_password, 1},
+          {Step::write_system, 1},
+          {Step::write_messages, 1},
+          {Step::set_time, 1},
+          {Step::set_date, 1},
+          {Step::write_clock, 1}},
+         -1,
+         "verify"},
+        {"a step that failed says so itself",
+         {{Step::write_password, 1}, {Step::write_system, -2}},
+         -2,
+         "System Data"},
+        {"passed", {{Step::write_password, 1}, {Step::write_system, 1}}, 1, ""},
+    };
+    std::uint32_t code = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        adrs1(code += 8);
+        RegisterHooks hooks(path, decisions);
+        ASSERT_EQ(hooks.before_programming(1, image_addresses()), "");
+        for (const auto& [step, rc] : c.steps) hooks.step_done(step, rc);
+        hooks.after_programming(1, image_addresses(), c.result);
+        const reg::Record row = rows().back();
+        std::string failed;
+        for (const reg::StepResult& s : row.steps)
+            if (s.result <= 0 && failed.empty()) failed = s.step;
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_TRUE(row.finished);
+    }
+}
+
 }  // namespace
