@@ -96,6 +96,7 @@ void Gang::start_workers() {
         job.register_location = request_.register_location;
         job.allow_reuse = request_.allow_reuse;
         job.batch_id = batch_id;
+        job.wait_seconds = request_.wait_seconds;
         cradles_[i].worker = workers::start([&job](int fd) { return run_cradle_worker(fd, job); });
         if (cradles_[i].worker.pid < 0) {
             status_[i].out = "no process could be started for it";

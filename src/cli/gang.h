@@ -20,6 +20,7 @@ struct GangRequest {
     std::string register_location;
     bool allow_reuse = false;
     bool json = false;
+    int wait_seconds = 30;  // for each cradle's first pager to answer
 };
 
 // Runs the batch with the image as loaded (each worker starts from it) and

@@ -58,6 +58,7 @@ int program_on_several_cradles(const GangProgramArgs& args, const CommandContext
     request.register_location = choice.location;
     request.allow_reuse = ctx.options.allow_reuse;
     request.verify = args.verify;
+    request.wait_seconds = args.wait_seconds;
     request.backup_dir = ctx.options.backup;
     return run_gang(request);
 }

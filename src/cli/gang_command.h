@@ -14,6 +14,7 @@ struct GangProgramArgs {
     unsigned marks = 0;  // bit i: address i + 1 is marked (before the marks are spread)
     bool verify = true;
     std::string group_password_file;
+    int wait_seconds = 30;  // for each cradle's first pager to answer
 };
 
 int program_on_several_cradles(const GangProgramArgs& args, const CommandContext& ctx);

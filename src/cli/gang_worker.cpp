@@ -1,5 +1,6 @@
 #include "cli/gang_worker.h"
 
+#include <chrono>
 #include <optional>
 #include <poll.h>
 #include <sys/stat.h>
@@ -43,9 +44,17 @@ private:
 // or a word from the parent (the batch is given out).
 class PortWatch : public kbd::KeySource {
 public:
-    PortWatch(std::string path, int parent_fd) : path_(std::move(path)), parent_fd_(parent_fd) {}
+    PortWatch(std::string path, int parent_fd, int first_wait_seconds)
+        : path_(std::move(path)), parent_fd_(parent_fd),
+          first_deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(first_wait_seconds)) {}
     int read_byte() override { return kbd::ESC; }
-    bool key_waiting() override { return gone() || parent_spoke(); }
+    bool key_waiting() override { return gone() || parent_spoke() || waited_too_long(); }
+    // The wait for the cradle's first pager is bounded; later pagers are
+    // waited for as long as the batch needs them.
+    void first_pager_entered() { entered_once_ = true; }
+    bool waited_too_long() const {
+        return !entered_once_ && std::chrono::steady_clock::now() >= first_deadline_;
+    }
     bool gone() const {
         struct stat st {};
         return ::stat(path_.c_str(), &st) != 0;
@@ -58,6 +67,8 @@ public:
 private:
     std::string path_;
     int parent_fd_;
+    std::chrono::steady_clock::time_point first_deadline_;
+    bool entered_once_ = false;
 };
 
 class StepReports : public StepObserver {
@@ -91,6 +102,8 @@ Entry wait_for_pager(const CradleJob& job, const PortWatch& watch) {
         const EnteredPager entered = enter_pager(answer, silent_observer());
         const LinkResult rc = entered.result;
         if (watch.gone()) return trouble("the port went away (" + job.port + " is gone)");
+        if (rc != link_passed && !entered.asked_password && watch.waited_too_long())
+            return trouble("no pager answered within " + std::to_string(job.wait_seconds) + " seconds");
         if (!entered.asked_password && rc != link_passed && watch.parent_spoke())
             return {Entry::Kind::parent_spoke, {}};
         if (rc == link_passed) return {Entry::Kind::entered, {}};
@@ -109,7 +122,7 @@ void store_dealt(const cradle::Deal& deal) {
 // The pagers of this cradle, one after the other, while the parent gives
 // out pagers. Returns the exit status.
 int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* recording, int& pager) {
-    PortWatch watch(job.port, parent.fd());
+    PortWatch watch(job.port, parent.fd(), job.wait_seconds);
     kbd::set_key_source(&watch);
     std::optional<CradlePort> port;
     port.emplace();
@@ -126,6 +139,7 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
             parent.send(cradle::Out{entry.trouble});
             return 0;
         }
+        watch.first_pager_entered();
         parent.send(cradle::PlaceWanted{});
         std::string error;
         const std::optional<cradle::ParentMessage> answer = parent.receive(error);

@@ -31,7 +31,8 @@ struct CradleJob {
     bool record = true;          // keep the programming register
     std::string register_location;
     bool allow_reuse = false;
-    std::string batch_id;  // the register's id of the whole batch
+    std::string batch_id;   // the register's id of the whole batch
+    int wait_seconds = 30;  // for the cradle's first pager to answer
 };
 
 // The worker's whole life on its socket `fd`; returns its exit status.

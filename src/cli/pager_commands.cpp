@@ -205,7 +205,8 @@ int run_program(const ProgramArgs& args, const CommandContext& ctx) {
             .problem("give the configuration FILE to program (or --orders)", exit_usage);
     if (ctx.options.ports.size() > 1)
         return program_on_several_cradles({args.file, args.pager.model, args.count, args.step,
-                                           marks_for(args), !args.no_verify, args.group_password_file},
+                                           marks_for(args), !args.no_verify, args.group_password_file,
+                                           args.pager.wait_seconds},
                                           ctx);
     const Report report("program", ctx.json);
     if (const int status = prepare(report, args.pager); status != exit_ok) return status;

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -382,6 +383,58 @@ TEST_F(GangE2E, OnePortGivenTwiceIsAUsageError) {
         EXPECT_EQ(run.finish(), 2) << run.output();
         EXPECT_NE(run.output().find("same port"), std::string::npos) << run.output();
         EXPECT_TRUE(run.events("pager").empty()) << run.output();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A cradle with no pager in it: a pseudo-terminal nothing answers on.
+class EmptyCradle {
+public:
+    EmptyCradle() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) path_ = ::ptsname(master_);
+    }
+    ~EmptyCradle() {
+        if (master_ >= 0) ::close(master_);
+    }
+    EmptyCradle(const EmptyCradle&) = delete;
+    EmptyCradle& operator=(const EmptyCradle&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
+TEST_F(GangE2E, WaitBoundsTheWaitForEachCradlesFirstPager) {
+    // No pager in any cradle: status 5 once the wait is over.
+    {
+        const EmptyCradle a, b;
+        ASSERT_FALSE(a.path().empty());
+        std::vector<std::string> args = program_args(Cradles({}), 2);
+        args.insert(args.end(), {"--wait", "2", "--port", a.path(), "--port", b.path()});
+        CommandLine run(args, work.path());
+        EXPECT_EQ(run.finish(), 5) << run.output();
+        EXPECT_EQ(run.events("out").size(), 2u) << run.output();
+        EXPECT_TRUE(run.events("pager").empty()) << run.output();
+    }
+    // One empty cradle leaves the batch; the other programs every pager.
+    {
+        const EmptyCradle empty;
+        Cradles cradles(std::vector<std::vector<std::string>>(1));
+        std::vector<std::string> args = program_args(cradles, 2);
+        args.insert(args.end(), {"--wait", "2", "--port", empty.path()});
+        CommandLine run(args, work.path());
+        EXPECT_EQ(run.finish(), 0) << run.output();
+        const std::vector<json> out = run.events("out");
+        ASSERT_EQ(out.size(), 1u) << run.output();
+        EXPECT_EQ(out[0].value("cradle", ""), empty.path());
+        EXPECT_NE(out[0].value("reason", "").find("no pager answered within 2 seconds"), std::string::npos)
+            << out[0];
+        EXPECT_EQ(programmed(*cradles.pagers[0]).size(), 2u);
     }
 }
 
