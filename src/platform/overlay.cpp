@@ -13,6 +13,11 @@ namespace overlay {
 namespace {
 
 Handler installed = nullptr;
+BeforeExec before_exec = nullptr;
+
+void close_before_exec() {
+    if (before_exec != nullptr) before_exec();
+}
 
 // Only a plain file name of the current directory is run: a name with a
 // directory part (or none at all) is refused rather than followed.
@@ -52,15 +57,19 @@ void set_action(int sig, void (*handler)(int), struct sigaction* old) {
 }  // namespace
 
 int exec_program(const std::string& program, const std::vector<std::string>& args) {
+    close_before_exec();
     if (installed != nullptr) return installed(program, args);
     return exec_in_current_directory(program, args);
 }
 
 void set_handler(Handler handler) { installed = handler; }
 
+void set_before_exec(BeforeExec action) { before_exec = action; }
+
 int exec_file(const std::string& path, const std::vector<std::string>& args) {
     if (path.empty() || path.find('\0') != std::string::npos) return -1;
     std::vector<char*> argv = argument_vector(path, args);
+    close_before_exec();
     term::stop();
     process::restore_for_next_program();
     ::execv(path.c_str(), argv.data());
@@ -71,6 +80,7 @@ int exec_file(const std::string& path, const std::vector<std::string>& args) {
 int run_and_wait(const std::string& path, const std::vector<std::string>& args) {
     if (path.empty() || path.find('\0') != std::string::npos) return -1;
     std::vector<char*> argv = argument_vector(path, args);
+    close_before_exec();
     term::stop();
     // As system() does: the keyboard's signals go to the child only.
     struct sigaction old_int {

@@ -23,6 +23,12 @@ int exec_file(const std::string& path, const std::vector<std::string>& args);
 // takes the terminal again.
 int run_and_wait(const std::string& path, const std::vector<std::string>& args);
 
+// What this program must close before another program takes over or starts
+// (the register, whose file another program copies or opens): run before
+// every overlay and every child program. nullptr: nothing.
+using BeforeExec = void (*)();
+void set_before_exec(BeforeExec action);
+
 // Tests replace the overlay so that nothing is executed.
 using Handler = int (*)(const std::string& program, const std::vector<std::string>& args);
 void set_handler(Handler handler);  // nullptr: the real overlay

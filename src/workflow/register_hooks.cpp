@@ -3,6 +3,7 @@
 #include "image/family.h"
 #include "link/serial_line.h"
 #include "platform/notes.h"
+#include "platform/overlay.h"
 #include "platform/workstation.h"
 #include "register/image_record.h"
 #include "register/register_location.h"
@@ -26,15 +27,35 @@ std::string new_batch_id() {
 
 std::string register_step_name(Step step) { return step_names(step).register_name; }
 
+namespace {
+
+// The hooks whose register is closed before another program runs.
+RegisterHooks* closed_before_exec = nullptr;
+
+void close_before_exec() {
+    if (closed_before_exec != nullptr) closed_before_exec->close_register();
+}
+
+}  // namespace
+
 RegisterHooks::RegisterHooks(std::string location, RegisterDecisions& decisions)
-    : location_(std::move(location)), decisions_(decisions) {}
+    : location_(std::move(location)), decisions_(decisions) {
+    closed_before_exec = this;
+    overlay::set_before_exec(close_before_exec);
+}
 
 RegisterHooks::RegisterHooks(std::unique_ptr<reg::PagerRegister> opened, RegisterDecisions& decisions)
     : decisions_(decisions), register_(std::move(opened)) {
     if (register_) location_ = register_->location();
+    closed_before_exec = this;
+    overlay::set_before_exec(close_before_exec);
 }
 
-RegisterHooks::~RegisterHooks() = default;
+RegisterHooks::~RegisterHooks() {
+    if (closed_before_exec != this) return;
+    closed_before_exec = nullptr;
+    overlay::set_before_exec(nullptr);
+}
 
 reg::PagerRegister* RegisterHooks::open_register() {
     if (off_) return nullptr;

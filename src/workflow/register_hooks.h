@@ -70,6 +70,10 @@ public:
     bool refused_for_fault() const { return refused_fault_; }
     // The register, or null when it is off or has failed.
     reg::PagerRegister* open_register();
+    // Closes the register (SQLite then writes its log into the file), to be
+    // opened again when next needed. Done for the newest hooks before every
+    // overlay and every program started.
+    void close_register() { register_.reset(); }
     // Pagers programmed while the register was not recording, with what they hold.
     const std::vector<reg::Record>& not_recorded() const { return not_recorded_; }
 

@@ -8,6 +8,7 @@
 #include "image/family.h"
 #include "image/pager_image.h"
 #include "platform/notes.h"
+#include "platform/overlay.h"
 #include "register/sqlite_register.h"
 
 #include <cstdio>
@@ -233,6 +234,35 @@ TEST_F(RegisterBatch, APagerThatDidNotPassNeverPassesInItsRow) {
         EXPECT_EQ(failed, c.failed);
         EXPECT_TRUE(row.finished);
     }
+}
+
+// What the menu program finds when it starts: the register file alone,
+// copied as a backup would copy it.
+std::string copied_register;
+std::string copy_of_register;
+
+int copy_register_alone(const std::string&, const std::vector<std::string>&) {
+    std::filesystem::copy_file(copied_register, copy_of_register);
+    return -1;
+}
+
+TEST_F(RegisterBatch, TheRegisterIsClosedBeforeAnotherProgramTakesOver) {
+    adrs1(6000);
+    adrs2(900000);
+    batch_setup("2", "8", "YN");
+    keys.key(' ').key(' ').key(' ');
+    RegisterHooks hooks(path, decisions);
+    set_programming_hooks(&hooks);
+    pager_rdwrt(1);
+    set_programming_hooks(nullptr);
+    copied_register = path;
+    copy_of_register = dir.path() + "/copy.db";
+    overlay::set_handler(copy_register_alone);
+    overlay::exec_program("MENU.EXE", {"MENU.EXE", "1"});
+    overlay::set_handler(nullptr);
+    EXPECT_EQ(reg::open_sqlite_register(copy_of_register)->list({}).size(), 2u)
+        << "every row in the file itself";
+    EXPECT_NE(hooks.open_register(), nullptr) << "opened again when needed";
 }
 
 }  // namespace
