@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -118,6 +119,24 @@ private:
     std::vector<OrderProblem>& problems_;
 };
 
+// FNV-1a over each column's name and cell: the same cells give the same
+// hash whatever the file's column order or format.
+std::string content_hash(const OrderCells& cells) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const std::string& text) {
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        hash = (hash ^ 0xFFu) * 1099511628211ull;  // a separator no cell holds
+    };
+    for (std::size_t i = 0; i < order_column_count; ++i) {
+        if (cells.cells[i].empty()) continue;
+        mix(column_name(static_cast<OrderColumn>(i)));
+        mix(cells.cells[i]);
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 std::uint32_t code_or_zero(std::uint32_t decoded) { return decoded >= no_address ? 0 : decoded; }
 
 void store_text(EditText& edit, const std::string& text, TextCopy copy) {
@@ -139,6 +158,7 @@ OrderRow order_row(const OrderCells& cells, std::vector<OrderProblem>& problems)
     OrderRow row;
     row.row = cells.row;
     row.reference = check.reference();
+    row.content = content_hash(cells);
     row.file = cells[OrderColumn::file];
     for (int n = 0; n < order_addresses; ++n) row.addresses[n] = check.address(n);
     for (int n = 0; n < 4; ++n) row.subaddresses[n] = check.subaddress(n);

@@ -30,7 +30,8 @@ inline constexpr int order_messages = 10;
 struct OrderRow {
     int row = 0;
     std::string reference;
-    std::string file;  // the base configuration; "" for the command's
+    std::string content;  // a hash of every cell (16 hex digits): the row's identity
+    std::string file;     // the base configuration; "" for the command's
     std::array<std::optional<std::uint32_t>, order_addresses> addresses{};  // 0 clears addresses 2..6
     std::array<std::optional<int>, 4> subaddresses{};                       // of addresses 3..6, 0..3 (A..D)
     std::optional<std::string> power_on;                                    // 16 characters, blank-padded

@@ -62,27 +62,13 @@ struct ProgramArgs {
     std::string orders;
     bool check = false;
     std::string report;
+    std::vector<std::string> redo;
 };
 
 struct VerifyArgs {
     PagerArgs pager;
     std::string file;
     std::string password_file;
-};
-
-// A signal ends the command by unwinding: the port is given back and no
-// file is left half-written on the way out.
-struct SignalsUnwind {
-    SignalsUnwind() {
-        intr::install();
-        intr::set_stop_action(term::throw_interrupted);
-    }
-    ~SignalsUnwind() {
-        intr::set_stop_action(nullptr);
-        intr::uninstall();
-    }
-    SignalsUnwind(const SignalsUnwind&) = delete;
-    SignalsUnwind& operator=(const SignalsUnwind&) = delete;
 };
 
 // The programming register around the command, as the editor keeps it.
@@ -197,7 +183,10 @@ int run_program(const ProgramArgs& args, const CommandContext& ctx) {
     if (const std::string& problem = group.check_given(); !problem.empty())
         return Report("program", ctx.json).problem(problem, exit_usage);
     if (!args.orders.empty())
-        return run_work_order({args.orders, args.file, args.pager.model, args.check, args.report}, ctx);
+        return run_work_order({args.orders, args.file, args.pager.model, args.check, args.report, args.redo,
+                               !args.no_verify, !args.yes && prompt::terminal_present(),
+                               args.pager.wait_seconds, args.group_password_file},
+                              ctx);
     if (args.check)
         return Report("program", ctx.json).problem("--check checks an order: give --orders FILE", exit_usage);
     if (args.file.empty())
@@ -304,6 +293,9 @@ CommandRun declare_program(CLI::App& app) {
                    "a work order: one pager per row (CSV with a header row, or JSON lines: .jsonl)")
         ->type_name("ORDER");
     app.add_flag("--check", args->check, "check the order (every row, every code) and program nothing");
+    app.add_option("--redo", args->redo,
+                   "with --orders: program that row again on purpose (more than once: each)")
+        ->type_name("REFERENCE");
     app.add_option("--report", args->report,
                    "with --orders: what became of each row, as CSV (replaced whole)")
         ->type_name("FILE");

@@ -11,7 +11,24 @@
 
 #include "cli/passwords.h"
 #include "cli/report.h"
+#include "platform/interrupts.h"
+#include "platform/terminal.h"
 #include "workflow/pager_steps.h"
+
+// A signal ends the command by unwinding: the port is given back and no
+// file is left half-written on the way out.
+struct SignalsUnwind {
+    SignalsUnwind() {
+        intr::install();
+        intr::set_stop_action(term::throw_interrupted);
+    }
+    ~SignalsUnwind() {
+        intr::set_stop_action(nullptr);
+        intr::uninstall();
+    }
+    SignalsUnwind(const SignalsUnwind&) = delete;
+    SignalsUnwind& operator=(const SignalsUnwind&) = delete;
+};
 
 // The steps of every pager as the command line shows them.
 class CommandLineProgress : public StepObserver {

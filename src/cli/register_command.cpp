@@ -85,7 +85,9 @@ nlohmann::json to_json(const Record& r) {
             {"batch_id", utf8_for_json(r.batch_id)},
             {"batch_pager", r.batch_pager},
             {"released_time", utf8_for_json(r.released_time)},
-            {"released_by", utf8_for_json(r.released_by)}};
+            {"released_by", utf8_for_json(r.released_by)},
+            {"reference", utf8_for_json(r.order_reference)},
+            {"order", utf8_for_json(r.order_key)}};
 }
 
 // One row as a JSON line: every text of it valid, what is not ASCII as \u
@@ -96,7 +98,7 @@ void list_csv(const std::vector<Record>& rows, std::ostream& out) {
     out << "row,time,host,login,program,model,port,action";
     for (int slot = 1; slot <= reg::address_count; ++slot)
         out << ",address" << slot << ",function" << slot << ",advanced" << slot;
-    out << ",result,verification,backup_file,batch_id,batch_pager,released_time\r\n";
+    out << ",result,verification,backup_file,batch_id,batch_pager,released_time,reference,order\r\n";
     for (const Record& r : rows) {
         out << r.row << ',' << csv_field(printable(r.time)) << ',' << csv_field(printable(r.host)) << ','
             << csv_field(printable(r.login)) << ',' << csv_field(printable(r.program)) << ',' << r.model
@@ -105,7 +107,8 @@ void list_csv(const std::vector<Record>& rows, std::ostream& out) {
             out << ',' << a.cap_code << ',' << function_text(a) << ',' << (a.advanced ? 1 : 0);
         out << ',' << csv_field(printable(result_text(r))) << ',' << csv_field(printable(r.verification))
             << ',' << csv_field(printable(r.backup_file)) << ',' << csv_field(printable(r.batch_id)) << ','
-            << r.batch_pager << ',' << csv_field(printable(r.released_time)) << "\r\n";
+            << r.batch_pager << ',' << csv_field(printable(r.released_time)) << ','
+            << csv_field(printable(r.order_reference)) << ',' << csv_field(printable(r.order_key)) << "\r\n";
     }
 }
 
@@ -159,7 +162,7 @@ void show(const Record& r, std::ostream& out) {
 }
 
 int list(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& out) {
-    const std::vector<Record> rows = reg.list({q.cap_code, q.since, q.batch_id});
+    const std::vector<Record> rows = reg.list({q.cap_code, q.since, q.batch_id, q.reference});
     if (q.format == RegisterRequest::Format::csv) {
         list_csv(rows, out);
     } else if (q.format == RegisterRequest::Format::json) {
@@ -183,10 +186,22 @@ int show_row(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& ou
     return exit_ok;
 }
 
+// The row to export: by number, or the last programming of a reference.
+std::optional<Record> row_to_export(const RegisterRequest& q, reg::PagerRegister& reg) {
+    if (q.reference.empty()) return reg.find(q.row);
+    std::vector<Record> rows = reg.list({std::nullopt, "", "", q.reference});
+    std::erase_if(rows, [](const Record& r) { return r.action != reg::Action::program; });
+    if (rows.empty()) return std::nullopt;
+    return rows.back();
+}
+
 int export_row(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream& err) {
-    const std::optional<Record> r = reg.find(q.row);
+    const std::optional<Record> r = row_to_export(q, reg);
     if (!r) {
-        err << "The register holds no row " << q.row << ".\n";
+        if (q.reference.empty())
+            err << "The register holds no row " << q.row << ".\n";
+        else
+            err << "The register holds no pager programmed for reference " << q.reference << ".\n";
         return exit_failed;
     }
     // The configuration may hold the pager's write password.
@@ -304,11 +319,19 @@ CommandRun declare_register(CLI::App& app) {
         list_cmd->add_option("--cap-code", *cap_code, "only rows with this cap code")->type_name("N");
     list_cmd->add_option("--since", request->since, "only rows at or after this UTC date")->type_name("DATE");
     list_cmd->add_option("--batch", request->batch_id, "only the rows of this batch")->type_name("ID");
+    list_cmd->add_option("--reference", request->reference, "only the rows of this work order reference")
+        ->type_name("REFERENCE");
     list_cmd->add_flag("--csv", *csv_flag, "comma-separated values");
     CLI::App* show_cmd = sub("show", "show one row");
     show_cmd->add_option("ROW", request->row, "the row number")->required();
     CLI::App* export_cmd = sub("export", "write the configuration of a row to a configuration file");
-    export_cmd->add_option("ROW", request->row, "the row number")->required();
+    CLI::Option* export_row_option = export_cmd->add_option("ROW", request->row, "the row number");
+    export_cmd
+        ->add_option("--reference", request->reference,
+                     "instead of ROW: the last pager programmed for this work order reference")
+        ->type_name("REFERENCE")
+        ->excludes(export_row_option);
+    export_cmd->require_option(2);
     export_cmd->add_option("-o", request->output, "the configuration file")->required()->type_name("FILE");
     CLI::App* free_cmd = sub("next-free", "the first start address of a batch that meets no held or reserved "
                                           "cap code, reserved for that batch");

@@ -18,6 +18,7 @@ struct RegisterRequest {
     std::optional<std::uint32_t> cap_code;  // list --cap-code
     std::string since;                      // list --since
     std::string batch_id;                   // list --batch
+    std::string reference;                  // list, export --reference: a work order's reference
     std::int64_t row = 0;                   // show, export
     std::string output;                     // export -o
     int count = 0;                          // next-free --count

@@ -104,13 +104,24 @@ void check_against_register(CheckedOrder& order, reg::PagerRegister& reg, bool a
     std::map<std::uint32_t, reg::Holding> holders;
     if (!allow_reuse && !taken.empty())
         for (reg::Holding& h : reg.holders(taken)) holders.emplace(h.cap_code, std::move(h));
+    // The pager of a row programmed before holds that row's codes: no other pager.
+    std::map<std::int64_t, std::string> reference_of;
+    for (const auto& [code, h] : holders)
+        if (!reference_of.contains(h.row)) {
+            const std::optional<reg::Record> holder = reg.find(h.row);
+            reference_of[h.row] = holder ? holder->order_reference : "";
+        }
+    std::map<int, const std::string*> row_reference;
+    for (const OrderRow& row : order.rows) row_reference[row.row] = &row.reference;
     const std::vector<reg::Reservation> reserved = reg.reservations();
     for (const RowCodes& row : order.codes) {
         for (int n = 0; n < order_addresses; ++n) {
             const std::uint32_t code = row.codes[n];
             if (code == 0) continue;
             const std::string column = "address" + std::to_string(n + 1);
-            if (const auto h = holders.find(code); h != holders.end())
+            if (const auto h = holders.find(code);
+                h != holders.end() &&
+                (row_reference[row.row]->empty() || reference_of[h->second.row] != *row_reference[row.row]))
                 order.problems.push_back({row.row, column, held_text(h->second)});
             if (n != 0) continue;
             if (const auto r = std::find_if(reserved.begin(), reserved.end(),

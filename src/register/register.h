@@ -61,6 +61,10 @@ struct Record {
     bool finished = false;      // the steps' results are in
     std::string released_time;  // when its cap codes were given back; "" while held
     std::string released_by;
+    // A pager of a work order: the customer's reference of its row, and the
+    // order's identity ("<order file name>#<hash of the row>"); "" otherwise.
+    std::string order_reference;
+    std::string order_key;
 };
 
 // Gives an empty uid, time, host and login their values for now and here.
@@ -87,6 +91,7 @@ struct Query {
     std::optional<std::uint32_t> cap_code;  // any of the six addresses
     std::string since;                      // time at or after, "YYYY-MM-DD[...]"
     std::string batch_id;
+    std::string reference;  // the order reference
 };
 
 // How long `reserve_next_free` keeps a range for the batch that asked, when

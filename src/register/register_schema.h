@@ -8,7 +8,8 @@ namespace reg {
 // 1: records with their six addresses and step results; the held cap codes.
 // 2: the ranges next-free keeps for a batch about to start, until they expire.
 // 3: no write password in a row: whether one was set, never its text.
-inline constexpr int schema_version = 3;
+// 4: the order reference and order row of a pager programmed from a work order.
+inline constexpr int schema_version = 4;
 
 // Marks a SQLite file as a pager register (its application id, "PGRG").
 inline constexpr int sqlite_application_id = 0x50475247;

@@ -32,8 +32,8 @@ struct RecordField {
 };
 
 template <std::string Record::*field>
-RecordField text_field(const char* name, const char* constraints) {
-    return {{name, Type::text, constraints},
+RecordField text_field(const char* name, const char* constraints, int since = 1) {
+    return {{name, Type::text, constraints, since},
             [](const Record& r) { return Value::of(r.*field); },
             [](Record& r, const Row& row, int i) { r.*field = row.text(i); }};
 }
@@ -87,6 +87,8 @@ const std::vector<RecordField>& record_fields() {
         {{"password_set", Type::integer, "NOT NULL DEFAULT 0", 3},
          [](const R& r) { return Value::of(std::int64_t{password_set(r) ? 1 : 0}); },
          [](R& r, const Row& row, int i) { r.password_set = row.integer(i) != 0; }},
+        text_field<&R::order_reference>("order_reference", "NOT NULL DEFAULT ''", 4),
+        text_field<&R::order_key>("order_key", "NOT NULL DEFAULT ''", 4),
     };
     return fields;
 }
@@ -157,7 +159,8 @@ Statements make_statements(Dialect dialect) {
     s.list_records = record_select +
                      " WHERE (CAST(?1 AS BIGINT) IS NULL OR EXISTS (SELECT 1 FROM record_addresses a "
                      "WHERE a.record_id = records.id AND a.cap_code = CAST(?1 AS BIGINT))) "
-                     "AND (?2 = '' OR time >= ?2) AND (?3 = '' OR batch_id = ?3) ORDER BY id";
+                     "AND (?2 = '' OR time >= ?2) AND (?3 = '' OR batch_id = ?3) "
+                     "AND (?4 = '' OR order_reference = ?4) ORDER BY id";
     s.find_record = record_select + " WHERE id = ?1";
     s.addresses_of = "SELECT slot, cap_code, function, advanced FROM record_addresses WHERE record_id = ?1";
     s.steps_of = "SELECT step, result FROM record_steps WHERE record_id = ?1 ORDER BY position";
@@ -247,6 +250,7 @@ const std::vector<Index>& indexes() {
         {"record_addresses_cap_code", "record_addresses", "cap_code"},
         {"held_record", "held", "record_id"},
         {"reservations_first", "reservations", "first_code", 2},
+        {"records_order_reference", "records", "order_reference", 4},
     };
     return all;
 }

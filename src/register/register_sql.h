@@ -93,7 +93,7 @@ struct Statements {
     std::string insert_step;
     std::string clear_steps;
     std::string finish_record;
-    std::string list_records;  // ?1 cap code or NULL, ?2 since or '', ?3 batch or ''
+    std::string list_records;  // ?1 cap code or NULL, ?2 since or '', ?3 batch or '', ?4 reference or ''
     std::string find_record;
     std::string addresses_of;
     std::string steps_of;

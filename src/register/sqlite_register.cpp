@@ -168,7 +168,7 @@ public:
                 select.bind(1, std::int64_t{*query.cap_code});
             else
                 select.bind_null(1);
-            select.bind(2, query.since).bind(3, query.batch_id);
+            select.bind(2, query.since).bind(3, query.batch_id).bind(4, query.reference);
             while (select.step()) rows.push_back(sql::read_record(StatementRow(select)));
             for (Record& r : rows) load_details(r);
         });

@@ -101,6 +101,8 @@ reg::Record RegisterHooks::pager_record() const {
     reg::Record record = reg::record_of_image(reg::Action::program);
     record.program = this_family().program_name;
     record.port = link_port_path();
+    record.order_reference = order_reference_;
+    record.order_key = order_key_;
     return record;
 }
 

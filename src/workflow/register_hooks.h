@@ -63,6 +63,13 @@ public:
     // batch programmed on several cradles), not under an id of their own.
     void join_batch(const std::string& batch_id) { joined_batch_ = batch_id; }
 
+    // The pagers programmed from now on are the row of a work order with
+    // that reference and identity (empty: none).
+    void set_order_row(std::string reference, std::string key) {
+        order_reference_ = std::move(reference);
+        order_key_ = std::move(key);
+    }
+
     // Why the last pager was refused: a held cap code (conflict) or a register
     // that failed (fault; for a read: its row could not be recorded); for
     // the command line's exit status.
@@ -94,6 +101,8 @@ private:
     bool in_batch_ = false;
     std::string batch_id_;
     std::string joined_batch_;
+    std::string order_reference_;
+    std::string order_key_;
     bool advanced_[6] = {};
     std::vector<std::uint32_t> starts_;  // the batch's first individual codes: its reservation ends with it
     std::int64_t row_ = 0;

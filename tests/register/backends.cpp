@@ -106,7 +106,10 @@ std::vector<std::string> first_opens_at_once(const std::function<std::string()>&
 }
 
 std::string downgrade_sql(int version, const std::string& prefix) {
-    std::string sql = "ALTER TABLE " + prefix + "records DROP COLUMN password_set; ";
+    std::string sql = "DROP INDEX " + prefix + "records_order_reference; ALTER TABLE " + prefix +
+                      "records DROP COLUMN order_reference; ALTER TABLE " + prefix +
+                      "records DROP COLUMN order_key; ";
+    if (version < 3) sql += "ALTER TABLE " + prefix + "records DROP COLUMN password_set; ";
     if (version < 2) sql += "DROP TABLE " + prefix + "reservations; ";
     return sql + "UPDATE " + prefix + "register_schema SET version = " + std::to_string(version);
 }

@@ -246,6 +246,8 @@ TEST_P(RegisterCases, ListSelectsByCapCodeTimeAndBatch) {
     };
     Record rows[] = {at(100, "2026-01-10T08:00:00Z", "A"), at(108, "2026-02-10T08:00:00Z", "A"),
                      at(116, "2026-03-10T08:00:00Z", "B")};
+    rows[2].order_reference = "ACME-9";
+    rows[2].order_key = "order.csv#0123456789abcdef";
     for (Record& r : rows) ASSERT_TRUE(reg->claim(r, false).empty());
     struct Case {
         const char* name;
@@ -254,12 +256,13 @@ TEST_P(RegisterCases, ListSelectsByCapCodeTimeAndBatch) {
     };
     const Case cases[] = {
         {"everything", {}, {rows[0].row, rows[1].row, rows[2].row}},
-        {"an individual code", {108u, "", ""}, {rows[1].row}},
-        {"a group code", {800u, "", ""}, {rows[0].row, rows[1].row, rows[2].row}},
-        {"a code nobody has", {5u, "", ""}, {}},
-        {"since a date", {std::nullopt, "2026-02-10", ""}, {rows[1].row, rows[2].row}},
-        {"a batch", {std::nullopt, "", "A"}, {rows[0].row, rows[1].row}},
-        {"all at once", {800u, "2026-02-01", "A"}, {rows[1].row}},
+        {"an individual code", {108u, "", "", ""}, {rows[1].row}},
+        {"a group code", {800u, "", "", ""}, {rows[0].row, rows[1].row, rows[2].row}},
+        {"a code nobody has", {5u, "", "", ""}, {}},
+        {"since a date", {std::nullopt, "2026-02-10", "", ""}, {rows[1].row, rows[2].row}},
+        {"a batch", {std::nullopt, "", "A", ""}, {rows[0].row, rows[1].row}},
+        {"a work order's reference", {std::nullopt, "", "", "ACME-9"}, {rows[2].row}},
+        {"all at once", {800u, "2026-02-01", "A", ""}, {rows[1].row}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,6 +270,8 @@ TEST_P(RegisterCases, ListSelectsByCapCodeTimeAndBatch) {
         for (const Record& r : reg->list(c.query)) got.push_back(r.row);
         EXPECT_EQ(got, c.expected);
     }
+    EXPECT_EQ(reg->find(rows[2].row)->order_key, "order.csv#0123456789abcdef");
+    EXPECT_EQ(reg->find(rows[1].row)->order_reference, "");
 }
 
 TEST_P(RegisterCases, ARowRecordedAgainUnderItsUidIsKeptOnce) {
