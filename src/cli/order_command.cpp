@@ -275,7 +275,10 @@ int program_order(const WorkOrderArgs& args, const CommandContext& ctx, const Re
         report.line("Interrupted during row " + std::to_string(index) + " of " + std::to_string(count) +
                     "; " + std::to_string(tally.programmed) +
                     " programmed. The same order again programs the rest.");
-        report.event({{"event", "interrupted"}, {"programmed", tally.programmed}, {"of", count}});
+        report.event({{"event", "interrupted"},
+                      {"pager", std::max(index, 1)},
+                      {"programmed", tally.programmed},
+                      {"of", count}});
         report.problem("interrupted", e.exit_status());
         return e.exit_status();
     }

@@ -12,6 +12,7 @@
 
 #include "command_line.h"
 #include "e2e_support.h"
+#include "event_schema.h"
 
 namespace {
 
@@ -45,15 +46,15 @@ protected:
     e2e::CommandRun run(std::vector<std::string> args) {
         std::vector<std::string> argv = {WIDEEDIT_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
-        argv.insert(argv.end(), {"--port", pager->cradle(), "--register", path("pagers.db")});
+        argv.insert(argv.end(), {"--register", path("pagers.db")});
         e2e::CommandSetup setup;
         setup.dir = dir.path();
         setup.timeout = 170s;
         return e2e::run_command(argv, setup);
     }
     e2e::CommandRun program(std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"program",  golden_wide,  "--orders", "order.csv",
-                                         "--report", "report.csv", "--model",  "100"};
+        std::vector<std::string> args = {"program",    golden_wide, "--orders", "order.csv", "--report",
+                                         "report.csv", "--model",   "100",      "--port",    pager->cradle()};
         args.insert(args.end(), more.begin(), more.end());
         return run(args);
     }
@@ -102,8 +103,13 @@ TEST_F(OrderRun, EachPagerGetsItsRowOnceAndAChangedRowWaitsForRedo) {
     EXPECT_EQ(report_results(), (std::vector<std::string>{"reference result", "ACME-1 done before",
                                                           "ACME-2 changed", "ACME-3 passed"}));
 
-    const e2e::CommandRun redo = program({"--redo", "ACME-2"});
+    const e2e::CommandRun redo = program({"--redo", "ACME-2", "--json"});
     EXPECT_EQ(redo.status, 0) << redo.err << redo.out;
+    EXPECT_EQ(e2e::event_schema_problems(redo.out, dir.path()), "");
+    EXPECT_NE(redo.out.find("{\"detail\":\"\",\"event\":\"order_row_done\",\"reference\":\"ACME-2\","
+                            "\"register_row\":4,\"result\":\"passed\",\"row\":3}"),
+              std::string::npos)
+        << redo.out;
     EXPECT_EQ(report_results(), (std::vector<std::string>{"reference result", "ACME-1 done before",
                                                           "ACME-2 passed", "ACME-3 done before"}));
     EXPECT_EQ(programmed_pagers(4),
@@ -113,10 +119,13 @@ TEST_F(OrderRun, EachPagerGetsItsRowOnceAndAChangedRowWaitsForRedo) {
     // The register finds each pager by its reference.
     const e2e::CommandRun listed = run({"register", "list", "--reference", "ACME-2", "--json"});
     ASSERT_EQ(listed.status, 0) << listed.err;
-    const std::vector<std::string> rows = e2e::lines_of(listed.out);
+    std::vector<json> rows;
+    for (const std::string& line : e2e::lines_of(listed.out))
+        if (json::parse(line).value("event", "") == "row") rows.push_back(json::parse(line));
     ASSERT_EQ(rows.size(), 2u) << listed.out;
-    EXPECT_EQ(json::parse(rows[1]).value("result", ""), "passed");
-    EXPECT_EQ(json::parse(rows[1]).value("reference", ""), "ACME-2");
+    EXPECT_NE(rows[0].value("released_time", ""), "") << "the first programming gave its codes back";
+    EXPECT_EQ(rows[1].value("result", ""), "passed");
+    EXPECT_EQ(rows[1].value("reference", ""), "ACME-2");
     const e2e::CommandRun exported = run({"register", "export", "--reference", "ACME-2", "-o", "acme2.cfw"});
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_NE(e2e::read_file(path("acme2.cfw")).find("ACME 2          "), std::string::npos);

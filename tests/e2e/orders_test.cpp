@@ -12,6 +12,7 @@
 #include "../support/scratch_dir.h"
 #include "command_line.h"
 #include "e2e_support.h"
+#include "event_schema.h"
 
 #include <sys/stat.h>
 
@@ -80,6 +81,7 @@ TEST_F(OrderCheck, ListsEveryProblemWithItsRowAndColumn) {
 
         const e2e::CommandRun json = check(p, order, {"--json"});
         EXPECT_EQ(json.status, 3);
+        EXPECT_EQ(e2e::event_schema_problems(json.out, dir.path()), "");
         std::istringstream lines(json.out);
         std::vector<nlohmann::json> problems;
         for (std::string line; std::getline(lines, line);) {
