@@ -16,7 +16,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
     cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 if ! cmake --build "$build" -j "$(nproc)" --target wideedit alphaedit pagersim \
-    link_bench_wide link_bench_alpha terminal_bench register_bench >"$build/bench-build.log" 2>&1; then
+    link_bench_wide link_bench_alpha terminal_bench register_bench order_bench >"$build/bench-build.log" 2>&1; then
     cat "$build/bench-build.log" >&2
     exit 1
 fi
@@ -120,6 +120,10 @@ exec > >(tee "$build/bench-results.txt") 2>&1
     else
         echo "(no PostgreSQL server installed)"
     fi
+    echo
+
+    echo "## The check of a work order of 100,000 rows against a register file holding 1,000,000 cap codes"
+    "$build/bench/order_bench" "$source_dir/tests/config/golden/sample.cfw" "$work" 100000 1000000
     echo
 
     echo "## CPU while the link waits ($idle s each)"
