@@ -14,5 +14,6 @@ if(TARGET wideedit AND TARGET pagersim)
   target_link_libraries(orders_run_e2e PRIVATE nlohmann_json::nlohmann_json)
   target_compile_definitions(orders_run_e2e PRIVATE GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/config/golden"
                              EVENT_SCHEMA="${PROJECT_SOURCE_DIR}/doc/events.schema.json"
-                             EVENT_CHECKER="${CMAKE_CURRENT_SOURCE_DIR}/check_events.py")
+                             EVENT_CHECKER="${CMAKE_CURRENT_SOURCE_DIR}/check_events.py"
+                             EXAMPLE_ORDER="${PROJECT_SOURCE_DIR}/doc/example-order.csv")
 endif()

@@ -131,6 +131,16 @@ TEST_F(OrderRun, EachPagerGetsItsRowOnceAndAChangedRowWaitsForRedo) {
     EXPECT_NE(e2e::read_file(path("acme2.cfw")).find("ACME 2          "), std::string::npos);
 }
 
+TEST_F(OrderRun, TheExampleOrderProgramsItsFourPagers) {
+    start_pager();
+    const e2e::CommandRun run = this->run(
+        {"program", golden_wide, "--orders", EXAMPLE_ORDER, "--model", "100", "--port", pager->cradle()});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(programmed_pagers(4),
+              (std::vector<std::string>{"1000008 ACME CORP       ", "1000016 ACME CORP       ",
+                                        "1000024 ACME CORP       ", "1000032 ACME CORP, WEST "}));
+}
+
 TEST_F(OrderRun, AFailedRowIsTheOneARunProgramsAgain) {
     start_pager({"--store-wrong", "80"});
     write_order("reference,address1,message1\r\nACME-1,1008,Call the desk\r\n");
