@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int sys_field_count = 32;
-
 // The running program's settings, kept aside while a file is read.
 struct SavedGlobals {
     std::int16_t colors_[color_count];
@@ -89,26 +87,33 @@ SiteSettings built_in_site_settings() {
     return s;
 }
 
-SysFileState load_site_settings(const char* file_name, SiteSettings& out) {
+SysFileState read_site_settings(const char* file_name, SiteSettings& out, int& fields_read) {
+    fields_read = 0;
+    out = built_in_site_settings();
     std::FILE* fp = open_file(file_name, "rb");
     if (fp == nullptr)
         return files::name_exists(file_name) ? SysFileState::unreadable : SysFileState::missing;
     const SavedGlobals keep;
-    // The fields start as in a freshly started program.
-    std::memset(colors, 0, sizeof colors);
-    std::memset(version, 0, sizeof version);
-    std::memset(superpsw, 0, sizeof superpsw);
-    int flag = 0;
+    // A field the file lacks keeps its built-in value, as in the editors.
+    apply_site_settings(out);
+    int flag = out.flag_2400;
     FileSource source(fp, longest_text_file);
     TextScanner in(source, false);
-    const int fields = read_sys_fields(in, &flag);
+    fields_read = read_sys_fields(in, &flag);
     std::fclose(fp);  // opened for reading: nothing to lose
-    if (fields < sys_field_count) return SysFileState::malformed;
     out.version = version;
     out.password.assign(superpsw, site_password_length);
     std::memcpy(out.colors.data(), colors, sizeof colors);
     out.flag_2400 = flag;
-    return SysFileState::read;
+    return fields_read < site_field_count ? SysFileState::malformed : SysFileState::read;
+}
+
+SysFileState load_site_settings(const char* file_name, SiteSettings& out) {
+    SiteSettings read;
+    int fields = 0;
+    const SysFileState state = read_site_settings(file_name, read, fields);
+    if (state == SysFileState::read) out = read;
+    return state;
 }
 
 std::string site_settings_problem(const SiteSettings& s) {

@@ -38,6 +38,16 @@ enum class SysFileState {
     unreadable,  // there, but it cannot be opened for reading (a folder, no permission)
 };
 
+// The fields of the file in its order: the version, ten password codes,
+// twenty colours, the 2400-baud flag.
+inline constexpr int site_field_count = 32;
+
+// Reads the file as the editors do: `out` gets each field the file holds
+// and the built-in value of each field it lacks (all of them when it cannot
+// be opened); `fields_read` how many it holds, in the file's order. The
+// running program's settings stay as they were.
+SysFileState read_site_settings(const char* file_name, SiteSettings& out, int& fields_read);
+
 // Reads the file with the editors' reader into `out`, leaving the running
 // program's settings (colors, version, superpsw, system_2400) as they were.
 // `out` is changed only when the state is `read`.

@@ -64,7 +64,13 @@ void show_programmer_help() {
     print_at(5, 10, "4       Selects the Setup Utility Menu");
 }
 
+std::span<const BoxLine> program_help;
+
 void show_screen(int select) {
+    if (select == program_help_screen) {
+        for (const BoxLine& line : program_help) print_at(line.x, line.y, line.text);
+        return;
+    }
     switch (select) {
     case 0:
         print_at(27, 1, "Edit Help Screen");
@@ -104,6 +110,8 @@ int show_help_window(const std::function<void()>& contents) {
 }
 
 }  // namespace
+
+void set_program_help(std::span<const BoxLine> lines) { program_help = lines; }
 
 int edit_help(int select) {
     return show_help_window([select] { show_screen(select); });

@@ -11,6 +11,12 @@
 // without trace. The result carries no information.
 int edit_help(int select);
 
+// A program around the editors gives its own help to F1 of every field (the
+// field engine shows help screen `help_key_sel`): it sets help_key_sel to
+// program_help_screen and hands its lines here (they must stay valid).
+inline constexpr int program_help_screen = 5;
+void set_program_help(std::span<const BoxLine> lines);
+
 // The same window with a program's own lines (positions inside the window,
 // columns 1 to 68, rows 1 to 14).
 int show_help_lines(std::span<const BoxLine> lines);

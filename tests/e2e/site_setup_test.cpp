@@ -83,8 +83,8 @@ TEST(SiteSetup, WritesAFileBothEditorsReadBackToTheSameSettings) {
         t.type("++");
         ASSERT_TRUE(t.wait_for_text(" 9 Light Blue")) << t.dump();
         t.press(e2e::Key::Right);
-        t.type("-");
-        ASSERT_TRUE(t.wait_for_text("15 White")) << t.dump();
+        t.type("-");  // backgrounds are the editors' eight
+        ASSERT_TRUE(t.wait_for_text(" 7 Light Grey")) << t.dump();
         t.type("+-++");  // round the wrap both ways
         ASSERT_TRUE(t.wait_for_text(" 1 Blue")) << t.dump();
         t.press(e2e::Key::F4);
@@ -130,10 +130,11 @@ TEST(SiteSetup, MissingOrMalformedFileOpensWithTheBuiltInSettingsAndSaysSo) {
     struct Case {
         const char* contents;  // nullptr: no file
         const char* notice;
+        const char* kept;
     } cases[] = {
-        {nullptr, "Settings File Not Found."},
-        {"4.70 82 79 x", "Settings File is Malformed!"},
-        {"", "Settings File is Malformed!"},
+        {nullptr, "Settings File Not Found.", "Starting from the built-in settings."},
+        {"4.70 82 79 x", "Settings File is Malformed!", "It holds 3 of its 32 fields; they are kept."},
+        {"", "Settings File is Malformed!", "Starting from the built-in settings."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notice);
@@ -142,7 +143,7 @@ TEST(SiteSetup, MissingOrMalformedFileOpensWithTheBuiltInSettingsAndSaysSo) {
         if (c.contents != nullptr) write_file(file, c.contents);
         e2e::TmuxTerminal t(in_folder({PAGERSETUP_PATH}, dir.path()));
         ASSERT_TRUE(t.wait_for_text(c.notice)) << t.dump();
-        EXPECT_TRUE(t.screen().contains("Starting from the built-in settings.")) << t.dump();
+        EXPECT_TRUE(t.screen().contains(c.kept)) << t.dump();
         t.press(e2e::Key::Enter);
         ASSERT_TRUE(form_ready(t)) << t.dump();
         EXPECT_TRUE(t.wait_for_text("VERSION TEXT: 4.70")) << t.dump();
@@ -188,6 +189,91 @@ TEST(SiteSetup, OverwritingAFileIsAskedFirst) {
     std::string expected = built_in_text;
     expected.replace(expected.find("\n07") + 1, 2, "08");
     EXPECT_EQ(read_file(file), expected);
+    leave_setup(t);
+}
+
+// A damaged file keeps every field it holds; F4 names the built-in ones
+// (the password by name) before it replaces the file.
+TEST(SiteSetup, ADamagedFileKeepsWhatItHoldsAndSavingNamesTheBuiltInValues) {
+    struct Case {
+        const char* contents;
+        std::vector<const char*> named;      // in the box before saving
+        std::vector<const char*> not_named;  // values the file held
+        const char* password_codes;          // the first line of the file written
+    } cases[] = {
+        // The password intact ("Secret Pw "), the colours stop after the fourth.
+        {"5.01 32 119 80 32 116 101 114 99 101 83\r\n07 01 07 00 x",
+         {"16 of the 20 colours", "the 2400-baud flag"},
+         {"the supervisor password", "the version text"},
+         "5.01 32 119 80 32 116 101 114 99 101 83\r\n07 01 07 00 07 00 00 07 08 00 07 08 00 07 07 00 07 00 "
+         "07 00 1\r\n"},
+        // Three of the ten password codes.
+        {"5.01 32 119 80",
+         {"the supervisor password", "20 of the 20 colours", "the 2400-baud flag"},
+         {"the version text"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        e2e::ScratchDir dir{"site_setup"};
+        const fs::path file = fs::path(dir.path()) / "zendomar.sys";
+        write_file(file, c.contents);
+        e2e::TmuxTerminal t(in_folder({PAGERSETUP_PATH}, dir.path()));
+        ASSERT_TRUE(t.wait_for_text("Settings File is Malformed!")) << t.dump();
+        t.press(e2e::Key::Enter);
+        ASSERT_TRUE(form_ready(t)) << t.dump();
+        EXPECT_TRUE(t.wait_for_text("VERSION TEXT: 5.01")) << t.dump();
+        t.press(e2e::Key::F4);
+        ASSERT_TRUE(t.wait_for_text("The file lacked these; they are built-in:")) << t.dump();
+        for (const char* name : c.named) EXPECT_TRUE(t.screen().contains(name)) << name << t.dump();
+        for (const char* name : c.not_named) EXPECT_FALSE(t.screen().contains(name)) << name << t.dump();
+        t.type("n");
+        ASSERT_TRUE(t.wait_for_text("Not saved: the file is left as it was.")) << t.dump();
+        EXPECT_EQ(read_file(file), c.contents);
+        if (c.password_codes != nullptr) {
+            t.press(e2e::Key::F4);
+            ASSERT_TRUE(t.wait_for_text("The file lacked these; they are built-in:")) << t.dump();
+            t.type("y");
+            ASSERT_TRUE(t.wait_for_text("Overwrite Existing File?")) << t.dump();
+            t.type("y");
+            ASSERT_TRUE(t.wait_for_text("Saved to the settings file.")) << t.dump();
+            EXPECT_EQ(read_file(file), c.password_codes);  // the password read, not the built-in one
+        }
+        t.press(e2e::Key::Esc);
+        ASSERT_TRUE(t.wait_for_text("Please enter Y to Quit")) << t.dump();
+        t.type("Y");
+        ASSERT_TRUE(t.wait_for_exit()) << t.dump();
+    }
+}
+
+// The form's own help, whole message lines, Esc in a refused version text,
+// and what --print says without a file.
+TEST(SiteSetup, HelpMessagesAndTheRefusedVersionAsAUserExpects) {
+    e2e::ScratchDir dir{"site_setup"};
+    const e2e::RunResult printed = e2e::run_without_terminal(
+        {"/bin/sh", "-c", "cd '" + dir.path() + "' && " PAGERSETUP_PATH " --print"});
+    EXPECT_NE(printed.output.find("2400-baud flag:       none (without a file the editors offer no 2400"),
+              std::string::npos)
+        << printed.output;
+    write_file(fs::path(dir.path()) / "zendomar.sys", built_in_text);
+    e2e::TmuxTerminal t(in_folder({PAGERSETUP_PATH}, dir.path()));
+    ASSERT_TRUE(form_ready(t)) << t.dump();
+    t.press(e2e::Key::F1);
+    ASSERT_TRUE(t.wait_for_text("Site Settings Help")) << t.dump();
+    EXPECT_TRUE(t.screen().contains("F4              save to the settings file")) << t.dump();
+    EXPECT_FALSE(t.screen().contains("1       ")) << t.dump();  // no numbered items of the old menu
+    t.press(e2e::Key::Enter);
+    t.type("a b");
+    t.press(e2e::Key::Enter);
+    ASSERT_TRUE(t.wait_for_text("Please re-enter it, or Esc to keep")) << t.dump();
+    t.press(e2e::Key::Esc);
+    ASSERT_TRUE(t.wait_for_text("The old version text is kept.")) << t.dump();
+    EXPECT_FALSE(t.screen().contains("Quit the Site Settings?")) << t.dump();
+    EXPECT_TRUE(t.wait_for_text("VERSION TEXT: 4.70")) << t.dump();
+    t.press(e2e::Key::Enter);  // to the password: its help in whole lines
+    ASSERT_TRUE(t.wait_for_text("SUPERVISOR PASSWORD: unlocks")) << t.dump();
+    for (const char* part : {"the pager password (page", "15). Up to 10 characters", "It is never shown."})
+        EXPECT_TRUE(t.screen().contains(part)) << part << t.dump();  // broken at blanks, nothing cut
     leave_setup(t);
 }
 

@@ -75,7 +75,7 @@ TEST_F(SetupForm, VersionWithABlankIsAskedAgainAndEscKeepsTheLastGoodOne) {
     keys.type("a b").key(kbd::ENTER).type("ok").key(kbd::ENTER);  // refused, then taken
     keys.ext(kbd::LEFT);                                          // back to the version
     keys.type("x y").key(kbd::ENTER).key(kbd::ESC);               // refused, given up
-    keys.type("Y");
+    keys.key(kbd::ESC).type("Y");                                 // then leaving
     run_setup_form(sys_file_name);
     EXPECT_EQ(setup_form_settings().version, "ok");
     EXPECT_EQ(keys.pending(), 0u);

@@ -42,10 +42,10 @@ const std::array<ColourRole, color_count>& colour_roles() { return roles; }
 
 const char* colour_name(int colour) { return colour >= 0 && colour < 16 ? colour_names[colour] : "(other)"; }
 
-std::int16_t next_colour(std::int16_t colour) {
-    return static_cast<std::int16_t>(colour < 0 || colour >= 15 ? 0 : colour + 1);
+std::int16_t next_colour(std::int16_t colour, int colours) {
+    return static_cast<std::int16_t>(colour < 0 || colour >= colours - 1 ? 0 : colour + 1);
 }
 
-std::int16_t previous_colour(std::int16_t colour) {
-    return static_cast<std::int16_t>(colour <= 0 || colour > 15 ? 15 : colour - 1);
+std::int16_t previous_colour(std::int16_t colour, int colours) {
+    return static_cast<std::int16_t>(colour <= 0 || colour > colours - 1 ? colours - 1 : colour - 1);
 }

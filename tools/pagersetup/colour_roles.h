@@ -29,7 +29,11 @@ const std::array<ColourRole, color_count>& colour_roles();
 // "Black", "Blue", ... "White" for 0 to 15; "(other)" outside.
 const char* colour_name(int colour);
 
-// The next and the previous of the sixteen colours; a number outside 0 to 15
-// moves to 0 and 15.
-std::int16_t next_colour(std::int16_t colour);
-std::int16_t previous_colour(std::int16_t colour);
+// The editors' backgrounds are the eight colours 0 to 7.
+inline constexpr int background_colours = 8;
+constexpr bool is_background(const ColourRole& role) { return role.entry == role.background; }
+
+// The next and the previous of the first `colours` colours (16, or 8 for a
+// background), round the ends; a number outside moves to the first and last.
+std::int16_t next_colour(std::int16_t colour, int colours = 16);
+std::int16_t previous_colour(std::int16_t colour, int colours = 16);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "colour_roles.h"
 #include "forms/field_engine.h"
@@ -18,8 +19,22 @@
 
 namespace {
 
-// The setup program's own help screen among the family's help screens.
-constexpr int setup_help = 3;
+// The form's own help on F1: its keys. (The family's setup help screen
+// describes the old setup utility's menu, items 1 to 3, which this form
+// does not have.)
+const BoxLine form_help[] = {
+    {24, 1, "Site Settings Help"},
+    {3, 3, "Arrows, Enter   move between the fields"},
+    {3, 4, "Space, +, -     the next or the previous colour (backgrounds 0-7)"},
+    {3, 5, "                or change the 2400-baud flag"},
+    {3, 6, "F2              the monochrome colours"},
+    {3, 7, "F3              a colour scheme"},
+    {3, 8, "F4              save to the settings file (asks before replacing)"},
+    {3, 9, "Esc             leave (asks first; in a refused version text it"},
+    {3, 10, "                keeps the old text instead)"},
+    {3, 12, "The password is typed twice and never shown. The editors read"},
+    {3, 13, "the file when they start."},
+};
 
 // Screen regions, as on the editors' pages.
 constexpr int form_left = 2, form_top = 4, form_right = 79, form_bottom = 14;
@@ -40,6 +55,10 @@ constexpr int colour_value_width = 16;
 struct Form {
     SiteSettings settings;
     SysFileState state = SysFileState::read;
+    // Per field of the file, in its order: the value is the built-in one
+    // because a damaged file lacked it (and nobody has set it since).
+    std::array<bool, site_field_count> built_in{};
+    bool version_refused = false;  // the version typed in this edit was refused
     int changed = 0;
     std::string file_name;
     bool message_pending = false;  // a message that stays until the next field
@@ -74,16 +93,36 @@ void clear_message_text() {
     con::clrscr();
 }
 
-// Up to six lines in the message area's left part; window, colours and
-// cursor are given back as they were (a field may be in the middle of an entry).
+constexpr int message_lines = message_bottom - message_top + 1;
+
+// Each line broken at blanks to the message width.
+std::vector<std::string> wrapped(std::initializer_list<const char*> lines) {
+    std::vector<std::string> out;
+    for (const char* line : lines) {
+        std::string rest = line;
+        while (rest.size() > static_cast<std::size_t>(message_width)) {
+            std::size_t cut = rest.rfind(' ', message_width);
+            if (cut == std::string::npos || cut == 0) cut = message_width;
+            out.push_back(rest.substr(0, cut));
+            rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+        }
+        out.push_back(rest);
+    }
+    return out;
+}
+
+// Up to six lines in the message area's left part, long ones broken at
+// blanks; window, colours and cursor are given back as they were (a field
+// may be in the middle of an entry).
 void show_message(std::initializer_list<const char*> lines) {
     con::TextInfo saved{};
     save_text_settings(&saved);
     clear_message_text();
     int y = 1;
-    for (const char* line : lines) {
+    for (const std::string& line : wrapped(lines)) {
+        if (y > message_lines) break;
         con::gotoxy(1, y++);
-        con::cprintf("%.*s", message_width, line);
+        con::cputs(line.c_str());
     }
     restore_text_settings(&saved);
 }
@@ -139,10 +178,9 @@ void show_field_help(int field) {
                       "Type the new text, Enter to keep it."});
         return;
     case password_field:
-        show_message({"SUPERVISOR PASSWORD: unlocks the inhibition",
-                      "codes (page 13) and the pager password (page 15).",
-                      "Up to 10 characters, case matters; blanks fill",
-                      "up a shorter one. Type it, then again to", "confirm. It is never shown."});
+        show_message({"SUPERVISOR PASSWORD: unlocks the inhibition codes (page 13) and the pager "
+                      "password (page 15). Up to 10 characters, case matters; blanks fill up a shorter one. "
+                      "Type it, then again to confirm. It is never shown."});
         return;
     case flag_field:
         show_message({"2400 BAUD SYSTEM: stored in the file for the",
@@ -185,12 +223,18 @@ void draw_version_line() {
 }
 
 void draw_colour_value(int field) {
-    const std::int16_t c = form.settings.colors[static_cast<std::size_t>(role_of_field(field).entry)];
+    const ColourRole& role = role_of_field(field);
+    const std::int16_t c = form.settings.colors[static_cast<std::size_t>(role.entry)];
     con::gotoxy(colour_value_x[colour_column(field)], colour_row(field));
-    con::cprintf("%2d %-13s", c, colour_name(c));
+    // A background of 8 to 15 (from a file) shows as the editors show it.
+    const int shown = is_background(role) && c >= background_colours && c < 16 ? c - background_colours : c;
+    con::cprintf("%2d %-13s", c, colour_name(shown));
 }
 
 const char* const flag_labels[] = {" NO", "YES"};
+
+// The field of the file's order that holds colour entry `entry`.
+int colour_field_of_entry(int entry) { return 1 + site_password_length + entry; }
 
 void draw_field(int field) {
     switch (field) {
@@ -229,6 +273,7 @@ int store_version() {
     std::string text(form.version_buffer);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (text.empty() || !blank_free(text)) {
+        form.version_refused = true;
         bell();
         show_message({"The version text is 1 to 5 characters without",
                       "blanks. Please re-enter it, or Esc to keep", "the old one."});
@@ -236,15 +281,26 @@ int store_version() {
     }
     if (text != form.settings.version) form.changed = 1;
     form.settings.version = text;
+    form.built_in[0] = false;
     return 1;
 }
+
+// What a field's editor returns to stay on the field.
+constexpr int stay_on_field = -1;
 
 int edit_version() {
     std::snprintf(form.version_buffer, sizeof form.version_buffer, "%s", form.settings.version.c_str());
     int ignored = 0;  // the store routine tells a real change
+    form.version_refused = false;
     const int key = go_field_str(version_x, top_row, site_version_length, &ignored, form.version_buffer,
                                  store_version, ENTRY_PRINTABLE, 0);
     draw_version_line();
+    if (key == kbd::ESC && form.version_refused) {
+        // Esc here gives up the refused text only; leaving is Esc on the form.
+        show_message({"The old version text is kept."});
+        form.message_pending = true;
+        return stay_on_field;
+    }
     return key;
 }
 
@@ -276,6 +332,7 @@ int edit_password() {
     if (confirm_key != kbd::ESC && padded_password(first) == padded_password(second)) {
         form.settings.password = padded_password(first);
         form.changed = 1;
+        for (int i = 1; i <= site_password_length; ++i) form.built_in[static_cast<std::size_t>(i)] = false;
         show_message({"The new password is set; F4 saves it."});
     } else {
         bell();
@@ -292,6 +349,7 @@ int read_flag() { return form.settings.flag_2400 != 0 ? 1 : 0; }
 int store_flag(int index) {
     if ((index != 0) != (form.settings.flag_2400 != 0)) form.changed = 1;
     form.settings.flag_2400 = index != 0 ? 1 : 0;
+    form.built_in[site_field_count - 1] = false;
     return 1;
 }
 
@@ -313,7 +371,7 @@ int edit_colour(int field) {
         if (key == 0) {
             key = kbd::getch();
             if (key == kbd::F1) {
-                edit_help(setup_help);
+                edit_help(help_key_sel);
                 continue;
             }
             if (key == kbd::UP || key == kbd::DOWN || key == kbd::LEFT || key == kbd::RIGHT ||
@@ -329,8 +387,10 @@ int edit_colour(int field) {
             return key;
         }
         if (key == ' ' || key == '+' || key == '-') {
-            colour = key == '-' ? previous_colour(colour) : next_colour(colour);
+            const int colours = is_background(role) ? background_colours : 16;
+            colour = key == '-' ? previous_colour(colour, colours) : next_colour(colour, colours);
             form.changed = 1;
+            form.built_in[static_cast<std::size_t>(colour_field_of_entry(role.entry))] = false;
             show_preview(role);
             continue;
         }
@@ -403,6 +463,37 @@ bool replace_linked_file(const std::string& path) {
                          {2, 7, "any other key to abort"}});
 }
 
+// The fields a damaged file lacked that still hold the built-in values,
+// by name, one line each.
+std::vector<std::string> built_in_fields() {
+    std::vector<std::string> names;
+    if (form.built_in[0]) names.emplace_back("the version text");
+    bool password = false;
+    for (int i = 1; i <= site_password_length; ++i)
+        password = password || form.built_in[static_cast<std::size_t>(i)];
+    if (password) names.emplace_back("the supervisor password");
+    int colours = 0;
+    for (int entry = 0; entry < color_count; ++entry)
+        if (form.built_in[static_cast<std::size_t>(colour_field_of_entry(entry))]) ++colours;
+    if (colours > 0) names.push_back(std::to_string(colours) + " of the 20 colours");
+    if (form.built_in[site_field_count - 1]) names.emplace_back("the 2400-baud flag");
+    return names;
+}
+
+// Before a damaged file is replaced: which values are the built-in ones.
+bool save_built_in_values() {
+    const std::vector<std::string> names = built_in_fields();
+    if (names.empty()) return true;
+    std::vector<BoxLine> lines{{3, 1, "The file lacked these; they are built-in:"}};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        lines.push_back({6, static_cast<int>(2 + i), names[i].c_str()});
+    lines.push_back({12, 6, "Please enter Y to save them or"});
+    lines.push_back({15, 7, "any other key to abort"});
+    const int answer =
+        show_popup_box(0, BoxStyle{colors[6], colors[7], colors[8]}, lines, BoxClose::on_key, -1);
+    return answer == 'Y' || answer == 'y';
+}
+
 void save() {
     form.message_pending = true;
     const std::string problem = site_settings_problem(form.settings);
@@ -418,6 +509,10 @@ void save() {
         show_message({what.c_str(), to.refusal.c_str(), "Nothing was changed."});
         return;
     }
+    if (!save_built_in_values()) {
+        show_message({"Not saved: the file is left as it was."});
+        return;
+    }
     std::string why;
     SysFileWrite result = SysFileWrite::declined;
     if (to.path != form.file_name) {
@@ -431,6 +526,7 @@ void save() {
     case SysFileWrite::written:
         form.changed = 0;
         form.state = SysFileState::read;
+        form.built_in.fill(false);
         show_message({"Saved to the settings file. The editors read it", "when they start."});
         break;
     case SysFileWrite::declined: show_message({"Not saved: the file is left as it was."}); break;
@@ -446,6 +542,8 @@ void save() {
 void load_colours(const std::array<std::int16_t, color_count>& scheme, const char* what) {
     if (form.settings.colors != scheme) form.changed = 1;
     form.settings.colors = scheme;
+    for (int entry = 0; entry < color_count; ++entry)
+        form.built_in[static_cast<std::size_t>(colour_field_of_entry(entry))] = false;
     form.message_pending = true;
     draw_form();
     show_message({what, "F4 saves them."});
@@ -453,9 +551,13 @@ void load_colours(const std::array<std::int16_t, color_count>& scheme, const cha
 
 // --- starting ------------------------------------------------------------------
 
-void show_start_notice() {
+void show_start_notice(int fields_read) {
     const char* first = nullptr;
     const char* second = nullptr;
+    std::string kept = "Starting from the built-in settings.";
+    if (fields_read > 0)
+        kept = "It holds " + std::to_string(fields_read) + " of its " + std::to_string(site_field_count) +
+               " fields; they are kept.";
     switch (form.state) {
     case SysFileState::read: return;
     case SysFileState::missing:
@@ -464,19 +566,17 @@ void show_start_notice() {
         break;
     case SysFileState::malformed:
         first = "Settings File is Malformed!";
-        second = "F4 replaces the file with them.";
+        second = "F4 saves; it names the built-in ones first.";
         break;
     case SysFileState::unreadable:
         first = "Settings File Can Not be Read!";
         second = "F4 replaces the file with them.";
         break;
     }
-    const BoxLine lines[] = {{3, 1, first},
-                             {3, 3, "Starting from the built-in settings."},
-                             {3, 4, second},
-                             {8, 7, "Please Press <Return> to continue:"}};
+    const BoxLine lines[] = {
+        {3, 1, first}, {3, 3, kept.c_str()}, {3, 4, second}, {8, 7, "Please Press <Return> to continue:"}};
     show_popup_box(0, BoxStyle{colors[9], colors[10], colors[4]}, lines, BoxClose::on_key, 0);
-    show_message({first, "Starting from the built-in settings.", second});
+    show_message({first, kept.c_str(), second});
     form.message_pending = true;
 }
 
@@ -487,13 +587,19 @@ const SiteSettings& setup_form_settings() { return form.settings; }
 void run_setup_form(const char* file_name) {
     form = Form{};
     form.file_name = file_name;
-    help_key_sel = setup_help;
+    help_key_sel = program_help_screen;
+    set_program_help(form_help);
     load_default_settings();  // the program's own screens keep the built-in colours
-    form.settings = built_in_site_settings();
-    form.state = load_site_settings(file_name, form.settings);
+    int fields_read = 0;
+    form.state = read_site_settings(file_name, form.settings, fields_read);
+    // A damaged file keeps what it holds, and F4 names the rest. (Nothing
+    // read: the start notice has said that all is built-in.)
+    if (form.state == SysFileState::malformed && fields_read > 0)
+        for (int i = fields_read; i < site_field_count; ++i)
+            form.built_in[static_cast<std::size_t>(i)] = true;
     draw_frame();
     draw_form();
-    show_start_notice();
+    show_start_notice(fields_read);
     int field = version_field;
     for (;;) {
         if (!form.message_pending) show_field_help(field);
@@ -504,6 +610,7 @@ void run_setup_form(const char* file_name) {
         select_form_window();
         use_form_colours();
         draw_field(field);
+        if (key == stay_on_field) continue;
         if (is_field_filled(key)) key = kbd::ENTER;
         switch (key) {
         case kbd::ESC:
