@@ -74,6 +74,7 @@ private:
     GangDisplay display_;
     std::vector<GangPager> pagers_;  // every pager given out, in batch order
     int signal_ = 0;
+    std::optional<cradle::RefusedBy> refused_by_;  // the register's first refusal
     std::optional<std::int64_t> kill_after_ms_;
 };
 
@@ -193,6 +194,14 @@ void Gang::take(std::size_t i, const cradle::PagerDone& m) {
               : m.failed_step       ? std::string(step_name(*m.failed_step)) + " failed"
                                     : "failed";
     if (p != nullptr) p->why = why;
+    // The register's refusals end the batch as on one cradle: the places
+    // after it would be refused the same way.
+    if (m.refused_by == cradle::RefusedBy::held_cap_code ||
+        m.refused_by == cradle::RefusedBy::register_fault) {
+        if (!refused_by_) refused_by_ = m.refused_by;
+        dealer_.close("the programming register refused pager " + std::to_string(m.pager) + ": " + m.refusal);
+        release_idle();
+    }
     if (why.empty()) {
         ++s.passed;
         s.state = CradleState::passed;
@@ -345,7 +354,7 @@ void Gang::summary() {
     if (!failed.empty()) end += ", " + std::to_string(failed.size()) + " failed";
     if (signal_ != 0)
         end += "; stopped by a signal";
-    else if (dealer_.stopped_at_unusable())
+    else if (dealer_.stopped_at_unusable() || refused_by_)
         end += "; " + dealer_.ended();
     display_.note(end, {{"event", "summary"},
                         {"passed", passed},
@@ -366,6 +375,7 @@ int Gang::exit_status() const {
         any_failed = any_failed || !status_[i].failed.empty();
         any_opened = any_opened || cradles_[i].opened;
     }
+    if (refused_by_) return *refused_by_ == cradle::RefusedBy::held_cap_code ? exit_reuse : exit_register;
     if (dealer_.stopped_at_unusable()) return exit_failed;
     if (dealer_.dealt() == 0) return any_opened ? exit_no_pager : exit_port;
     if (any_failed || passed < request_.settings.num_pgrs) return exit_failed;

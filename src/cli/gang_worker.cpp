@@ -168,8 +168,11 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
             const Mismatch& first = outcome.mismatches.front();
             done.mismatch = first.field + ": sent " + first.sent + ", read " + first.read;
         }
-        if (recording != nullptr && outcome.result != 1 && recording->refused_for_fault())
-            done.refusal = "the programming register cannot be written";
+        if (!outcome.refusal.empty())
+            done.refused_by = recording == nullptr                ? cradle::RefusedBy::other
+                              : recording->refused_for_conflict() ? cradle::RefusedBy::held_cap_code
+                              : recording->refused_for_fault()    ? cradle::RefusedBy::register_fault
+                                                                  : cradle::RefusedBy::other;
         parent.send(done);
         pager = 0;
         if (outcome.result == 1 || !outcome.refusal.empty()) continue;

@@ -59,6 +59,23 @@ StepState state_named(const std::string& name) {
     throw Malformed("its state \"" + name + "\" is none of started, passed, failed");
 }
 
+const char* refused_by_name(RefusedBy by) {
+    switch (by) {
+    case RefusedBy::none: return "";
+    case RefusedBy::other: return "other";
+    case RefusedBy::held_cap_code: return "held_cap_code";
+    case RefusedBy::register_fault: return "register_fault";
+    }
+    return "";
+}
+
+RefusedBy refused_by_named(const std::string& name) {
+    for (const RefusedBy by :
+         {RefusedBy::none, RefusedBy::other, RefusedBy::held_cap_code, RefusedBy::register_fault})
+        if (name == refused_by_name(by)) return by;
+    throw Malformed("its refusal by \"" + name + "\" is none of other, held_cap_code, register_fault");
+}
+
 template <typename Variant, std::size_t index = 0>
 Decoded<Variant> decode_as(const json& j, const std::string& type) {
     if constexpr (index == std::variant_size_v<Variant>) {
@@ -119,6 +136,7 @@ void to_json(json& j, const PagerDone& m) {
     j = {{"pager", m.pager},
          {"result", m.result},
          {"refusal", m.refusal},
+         {"refused_by", refused_by_name(m.refused_by)},
          {"failed_step", m.failed_step ? step_name(*m.failed_step) : ""},
          {"mismatch", m.mismatch}};
 }
@@ -126,6 +144,7 @@ void from_json(const json& j, PagerDone& m) {
     m.pager = static_cast<int>(integer(j, "pager", 1, INT32_MAX));
     m.result = any_int(j, "result");
     m.refusal = text(j, "refusal");
+    m.refused_by = refused_by_named(text(j, "refused_by"));
     const std::string failed = text(j, "failed_step");
     m.failed_step = failed.empty() ? std::nullopt : std::optional<Step>(step_named(failed));
     m.mismatch = text(j, "mismatch");

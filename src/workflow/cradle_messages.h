@@ -40,6 +40,9 @@ struct PlaceWanted {  // a pager answered: which place does it get?
     static constexpr const char* type = "next";
 };
 enum class StepState { started, passed, failed };
+// Who refused a pager before it was touched: the programming register
+// because a cap code is held by another pager, or because it failed.
+enum class RefusedBy { none, other, held_cap_code, register_fault };
 struct StepReport {
     static constexpr const char* type = "step";
     Step step = Step::entry;
@@ -48,9 +51,10 @@ struct StepReport {
 };
 struct PagerDone {
     static constexpr const char* type = "done";
-    int pager = 0;                    // its place in the batch
-    int result = 0;                   // 1 when it holds the image, else negative
-    std::string refusal;              // why it was not touched; empty when it was
+    int pager = 0;        // its place in the batch
+    int result = 0;       // 1 when it holds the image, else negative
+    std::string refusal;  // why it was not touched; empty when it was
+    RefusedBy refused_by = RefusedBy::none;
     std::optional<Step> failed_step;  // the step that failed (none when it passed)
     std::string mismatch;             // verification's first difference in words
 };

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -301,7 +302,10 @@ TEST_F(GangE2E, ASignalEndsEveryCradleAndGivesEveryPortBack) {
     for (const int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
         Cradles cradles({{}, {}, {}, {}});
-        CommandLine run(program_args(cradles, 40), work.path());
+        // A register of its own: the places of the run before are held.
+        std::vector<std::string> args = program_args(cradles, 40);
+        args[3] = work.path() + "/pagers-" + std::to_string(sig) + ".db";
+        CommandLine run(args, work.path());
         // Every cradle busy with a pager.
         std::set<std::string> busy;
         ASSERT_TRUE(run.wait_for(
@@ -435,6 +439,50 @@ TEST_F(GangE2E, WaitBoundsTheWaitForEachCradlesFirstPager) {
         EXPECT_NE(out[0].value("reason", "").find("no pager answered within 2 seconds"), std::string::npos)
             << out[0];
         EXPECT_EQ(programmed(*cradles.pagers[0]).size(), 2u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The register's refusals have one status on one cradle and on several:
+// 9 when every place is held by the pagers of an earlier run, 8 when the
+// register cannot be written, with the register's own reason.
+TEST_F(GangE2E, TheRegistersRefusalsEndTheBatchWithTheStatusOfOneCradle) {
+    {
+        Cradles first(std::vector<std::vector<std::string>>(1));
+        std::vector<std::string> args = program_args(first, 2);
+        args.push_back("--yes");
+        CommandLine run(args, work.path());
+        ASSERT_EQ(run.finish(), 0) << run.output();
+    }
+    for (const int cradle_count : {1, 3}) {
+        SCOPED_TRACE(std::to_string(cradle_count) + " cradles, the batch again");
+        Cradles cradles(std::vector<std::vector<std::string>>(static_cast<std::size_t>(cradle_count)));
+        std::vector<std::string> args = program_args(cradles, 2);
+        args.push_back("--yes");
+        CommandLine run(args, work.path());
+        EXPECT_EQ(run.finish(), 9) << run.output();
+        for (const auto& pager : cradles.pagers) EXPECT_TRUE(programmed(*pager).empty());
+    }
+    const std::string not_a_file = work.path() + "/a-folder";
+    ASSERT_EQ(::mkdir(not_a_file.c_str(), 0700), 0);
+    for (const int cradle_count : {1, 3}) {
+        SCOPED_TRACE(std::to_string(cradle_count) + " cradles, a register that cannot be written");
+        Cradles cradles(std::vector<std::vector<std::string>>(static_cast<std::size_t>(cradle_count)));
+        std::vector<std::string> args = program_args(cradles, 2);
+        args[3] = not_a_file;
+        args.push_back("--yes");
+        CommandLine run(args, work.path());
+        EXPECT_EQ(run.finish(), 8) << run.output();
+        for (const auto& pager : cradles.pagers) EXPECT_TRUE(programmed(*pager).empty());
+        if (cradle_count > 1) {
+            bool reason = false;
+            for (const json& e : run.events("done"))
+                reason = reason || e.value("reason", "").find("not recorded: ") != std::string::npos;
+            EXPECT_TRUE(reason) << "the register's own reason\n" << run.output();
+        }
     }
 }
 

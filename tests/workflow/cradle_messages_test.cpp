@@ -10,13 +10,14 @@ namespace {
 using namespace cradle;
 
 TEST(CradleMessages, EveryWorkerMessageReadsBackAsSent) {
-    PagerDone failed{7, -2, "", Step::write_system, ""};
-    PagerDone refused{8, -4, "cap code 123456 is held", std::nullopt, "alert: sent 1, read 2"};
+    PagerDone failed{7, -2, "", RefusedBy::none, Step::write_system, ""};
+    PagerDone refused{
+        8, -4, "cap code 123456 is held", RefusedBy::held_cap_code, std::nullopt, "alert: sent 1, read 2"};
     const std::vector<WorkerMessage> sent = {Ready{},
                                              Waiting{},
                                              PlaceWanted{},
                                              StepReport{Step::read_message, StepState::failed, -2},
-                                             PagerDone{1, 1, "", std::nullopt, ""},
+                                             PagerDone{1, 1, "", RefusedBy::none, std::nullopt, ""},
                                              failed,
                                              refused,
                                              Out{"the port went away"},
@@ -34,6 +35,8 @@ TEST(CradleMessages, EveryWorkerMessageReadsBackAsSent) {
     EXPECT_EQ(d.pager, 7);
     EXPECT_EQ(d.result, -2);
     EXPECT_EQ(d.failed_step, Step::write_system);
+    const Decoded<WorkerMessage> refusal = decode_worker_message(encode(refused));
+    EXPECT_EQ(std::get<PagerDone>(*refusal.message).refused_by, RefusedBy::held_cap_code);
 }
 
 TEST(CradleMessages, EveryParentMessageReadsBackAsSent) {
@@ -70,7 +73,8 @@ TEST(CradleMessages, AMalformedLineIsRefusedWithItsReason) {
         {"{\"type\":\"done\",\"pager\":2,\"result\":1.5,\"refusal\":\"\",\"failed_step\":\"\",\"mismatch\":"
          "\"\"}",
          "a \"done\" message that cannot be read: its \"result\" is not a whole number"},
-        {"{\"type\":\"done\",\"pager\":2,\"result\":-1,\"refusal\":\"\",\"failed_step\":\"fly\",\"mismatch\":"
+        {"{\"type\":\"done\",\"pager\":2,\"result\":-1,\"refusal\":\"\",\"refused_by\":\"\",\"failed_step\":"
+         "\"fly\",\"mismatch\":"
          "\"\"}",
          "a \"done\" message that cannot be read: its step \"fly\" is no step of a pager"},
         {"{\"type\":\"step\",\"step\":\"entry\",\"state\":\"halfway\",\"rc\":0}",
