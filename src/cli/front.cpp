@@ -261,7 +261,7 @@ int run_command_line(const ProgramFamily& family, const CommandLine& line) {
         return exit_ok;
     }
     if (line.options.show_version) {
-        std::printf("%s %s\n", program.c_str(), program_version().c_str());
+        std::fputs(version_text(program, program_version()).c_str(), stdout);
         return exit_ok;
     }
     if (line.options.list_ports) {

@@ -1,4 +1,5 @@
 #include "platform/option_help.h"
+#include "platform/program_version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -62,7 +63,7 @@ std::optional<int> answer(const char* program, const Request& request, const std
         return 0;
     }
     if (request.version) {
-        std::printf("%s %s\n", program, version.c_str());
+        std::fputs(version_text(program, version).c_str(), stdout);
         return 0;
     }
     return std::nullopt;

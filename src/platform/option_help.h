@@ -43,7 +43,7 @@ struct Request {
 
 // Answers a wrong command line ("<program>: <error>" and the usage text on
 // standard error, status 1), --help (the usage text, status 0) and --version
-// ("<program> <version>", status 0). Nothing when the program goes on.
+// (version_text(), status 0). Nothing when the program goes on.
 std::optional<int> answer(const char* program, const Request& request, const std::string& version);
 
 // Runs a program's work; when it throws, says "<program>: <what>" on

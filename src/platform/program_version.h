@@ -6,3 +6,7 @@
 #include <string>
 
 std::string program_version();
+
+// What --version prints: "<program> <version>", then the copyright and the
+// licence, one line each, as GNU programs give them.
+std::string version_text(const std::string& program, const std::string& version);

@@ -107,7 +107,7 @@ protected:
         case theirs:
         case world_writable:
             fs::create_symlink(outside_ + (kind == theirs ? "/theirs" : "/open"), path);
-            ::lchown(path.c_str(), nobody, nobody);
+            if (::lchown(path.c_str(), nobody, nobody) != 0) ADD_FAILURE() << "lchown " << path;
             break;
         case empty: put(path, ""); break;
         case over: put(path, std::string(cap + 1, 'x')); break;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# `cmake --install` into a scratch DESTDIR under the prefix /usr: every file
-# where the install rules put it and nothing else, the programs executable,
-# the manual pages compressed roff, alphaedit's page pointing to wideedit's.
+# `cmake --install --strip` into a scratch DESTDIR under the prefix /usr:
+# every file where the install rules put it and nothing else, the programs
+# executable and stripped, the manual pages compressed roff, alphaedit's page
+# a link to wideedit's; then `make uninstall` takes every file away again.
 #   install_test.sh <build folder> <installed-files.txt>
 set -euo pipefail
 build=$1
@@ -9,7 +10,8 @@ expected=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
-DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+source_tree=$(cd "$(dirname "$expected")/../.." && pwd)
+DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >/dev/null
 status=0
 fail() {
   echo "FAIL: $1"
@@ -23,12 +25,17 @@ if [ "$found" != "$(sort "$expected")" ]; then
 fi
 for program in "$root"/usr/bin/*; do
   [ -x "$program" ] || fail "$program is not executable"
+  [[ $(file -b "$program") == *", stripped"* ]] || fail "$program is not stripped"
 done
 for page in "$root"/usr/share/man/man1/*.gz; do
   gzip -t "$page" || fail "$page is not gzip"
 done
-[ "$(gzip -dc "$root/usr/share/man/man1/alphaedit.1.gz")" = ".so man1/wideedit.1" ] ||
-  fail "alphaedit.1 does not point to wideedit.1"
-cmp -s "$root/usr/share/doc/pagercode/README.md" "$(dirname "$expected")/../../README.md" ||
-  fail "README.md is not the repository's"
+[ "$(readlink "$root/usr/share/man/man1/alphaedit.1.gz")" = wideedit.1.gz ] ||
+  fail "alphaedit.1.gz is not a link to wideedit.1.gz"
+gzip -dc "$root/usr/share/doc/pagercode/README.md.gz" | cmp -s - "$source_tree/README.md" ||
+  fail "README.md.gz is not the repository's README"
+
+make -s -C "$source_tree" uninstall BUILD="$build" DESTDIR="$root" >/dev/null || fail "make uninstall: status $?"
+left=$(cd "$root" && find . -type f -o -type l)
+[ -z "$left" ] || fail "make uninstall left: $left"
 exit $status

@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.version) {
-        std::printf("pagersim %s\n", program_version().c_str());
+        std::fputs(version_text("pagersim", program_version()).c_str(), stdout);
         return 0;
     }
     if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
