@@ -112,9 +112,14 @@ exec > >(tee "$build/bench-results.txt") 2>&1
 
     echo "## What the programming register adds to a pager (a SQLite file beside the work, 10,000 rows held)"
     "$build/bench/register_bench" "$work" 10000 300
+    echo "## The same with 1,000,000 rows held"
+    "$build/bench/register_bench" "$work" 1000000 1000
     echo "## The same on a local PostgreSQL server (a scratch cluster on a Unix socket)"
     if "$source_dir/tests/register/pg_cluster.sh" start "$work/pg-cluster.dir" >/dev/null 2>&1; then
         "$build/bench/register_bench" "$work" 2000 200 \
+            "host=$(cat "$work/pg-cluster.dir") port=5432 dbname=postgres user=postgres" || true
+        "$source_dir/tests/register/pg_cluster.sh" start "$work/pg-cluster.dir" >/dev/null 2>&1  # a new, empty one
+        "$build/bench/register_bench" "$work" 1000000 1000 \
             "host=$(cat "$work/pg-cluster.dir") port=5432 dbname=postgres user=postgres" || true
         "$source_dir/tests/register/pg_cluster.sh" stop "$work/pg-cluster.dir"
     else

@@ -271,9 +271,9 @@ public:
         retried([&] {
             rows.clear();
             const Value cap = query.cap_code ? number(*query.cap_code) : Value{};
-            Result r =
-                conn_->run(statements().list_records, {cap, Value::of(query.since), Value::of(query.batch_id),
-                                                       Value::of(query.reference)});
+            Result r = conn_->run(
+                query.cap_code ? statements().list_by_cap_code : statements().list_records,
+                {cap, Value::of(query.since), Value::of(query.batch_id), Value::of(query.reference)});
             for (int i = 0; i < PQntuples(r.get()); ++i)
                 rows.push_back(sql::read_record(ResultRow(r.get(), i)));
             for (Record& row : rows) load_details(row);

@@ -156,11 +156,13 @@ Statements make_statements(Dialect dialect) {
     s.insert_step = "INSERT INTO record_steps (record_id, position, step, result) VALUES (?1, ?2, ?3, ?4)";
     s.clear_steps = "DELETE FROM record_steps WHERE record_id = ?1";
     s.finish_record = "UPDATE records SET verification = ?2, backup_file = ?3, finished = 1 WHERE id = ?1";
-    s.list_records = record_select +
-                     " WHERE (CAST(?1 AS BIGINT) IS NULL OR EXISTS (SELECT 1 FROM record_addresses a "
-                     "WHERE a.record_id = records.id AND a.cap_code = CAST(?1 AS BIGINT))) "
-                     "AND (?2 = '' OR time >= ?2) AND (?3 = '' OR batch_id = ?3) "
-                     "AND (?4 = '' OR order_reference = ?4) ORDER BY id";
+    // A cap code is looked up through its index first: a site's register
+    // holds a million rows.
+    const std::string rest = " AND (?2 = '' OR time >= ?2) AND (?3 = '' OR batch_id = ?3) "
+                             "AND (?4 = '' OR order_reference = ?4) ORDER BY id";
+    s.list_records = record_select + " WHERE CAST(?1 AS BIGINT) IS NULL" + rest;
+    s.list_by_cap_code =
+        record_select + " WHERE id IN (SELECT record_id FROM record_addresses WHERE cap_code = ?1)" + rest;
     s.find_record = record_select + " WHERE id = ?1";
     s.addresses_of = "SELECT slot, cap_code, function, advanced FROM record_addresses WHERE record_id = ?1";
     s.steps_of = "SELECT step, result FROM record_steps WHERE record_id = ?1 ORDER BY position";
@@ -191,12 +193,12 @@ Statements make_statements(Dialect dialect) {
     s.some_configs = "SELECT id, config FROM records WHERE id > ?1 ORDER BY id LIMIT 1000";
     s.set_config = "UPDATE records SET config = ?2, password_set = ?3 WHERE id = ?1";
     for (std::string* sql :
-         {&s.insert_record,    &s.record_by_uid,     &s.insert_address, &s.insert_step,   &s.clear_steps,
-          &s.finish_record,    &s.list_records,      &s.find_record,    &s.addresses_of,  &s.steps_of,
-          &s.holders,          &s.holder_of,         &s.drop_holdings,  &s.mark_released, &s.hold_if_free,
-          &s.hold_taking_over, &s.holder_row,        &s.held_between,   &s.drop_expired,  &s.add_reservation,
-          &s.end_reservations, &s.live_reservations, &s.stored_version, &s.clear_version, &s.set_version,
-          &s.some_configs,     &s.set_config})
+         {&s.insert_record,   &s.record_by_uid,    &s.insert_address,    &s.insert_step,    &s.clear_steps,
+          &s.finish_record,   &s.list_records,     &s.list_by_cap_code,  &s.find_record,    &s.addresses_of,
+          &s.steps_of,        &s.holders,          &s.holder_of,         &s.drop_holdings,  &s.mark_released,
+          &s.hold_if_free,    &s.hold_taking_over, &s.holder_row,        &s.held_between,   &s.drop_expired,
+          &s.add_reservation, &s.end_reservations, &s.live_reservations, &s.stored_version, &s.clear_version,
+          &s.set_version,     &s.some_configs,     &s.set_config})
         *sql = spelled(*sql, dialect);
     return s;
 }

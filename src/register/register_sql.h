@@ -93,7 +93,8 @@ struct Statements {
     std::string insert_step;
     std::string clear_steps;
     std::string finish_record;
-    std::string list_records;  // ?1 cap code or NULL, ?2 since or '', ?3 batch or '', ?4 reference or ''
+    std::string list_records;      // ?1 NULL, ?2 since or '', ?3 batch or '', ?4 reference or ''
+    std::string list_by_cap_code;  // as list_records, of the rows with cap code ?1
     std::string find_record;
     std::string addresses_of;
     std::string steps_of;

@@ -163,7 +163,8 @@ public:
     std::vector<Record> list(const Query& query) override {
         std::vector<Record> rows;
         guarded([&] {
-            Statement select = statement(statements().list_records);
+            Statement select =
+                statement(query.cap_code ? statements().list_by_cap_code : statements().list_records);
             if (query.cap_code)
                 select.bind(1, std::int64_t{*query.cap_code});
             else
