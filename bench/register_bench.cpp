@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
             program_one(*r, 1100000 + 8 * static_cast<std::uint32_t>(n), "bench", n + 1);
         });
         const auto [lookup, lookup95] = timed(21, [&](int n) {
-            r->list({static_cast<std::uint32_t>(8 + (n + 1) * std::max(rows, 1) / 22), "", ""});
+            r->list({static_cast<std::uint32_t>(8 + (n + 1) * std::max(rows, 1) / 22), "", "", ""});
         });
         const auto [free_ms, free95] = timed(5, [&](int) { r->next_free(100, 1, 8); });
         std::printf("register %s, %d rows held (filled in %.1f s): per pager median %.2f ms, 95%% %.2f ms "
