@@ -62,8 +62,11 @@ public:
     // A line about the whole batch.
     void note(const std::string& text, const nlohmann::json& event);
 
-    // Every cradle's status line, as the terminal shows it.
-    std::string status_line(const CradleStatus& cradle) const;
+    // A cradle's status line as a terminal `width` columns wide shows it:
+    // the port by its last component, and the parts that do not fit left
+    // out (the step, then the progress bar, then the counts), so that the
+    // line never wraps.
+    std::string status_line(const CradleStatus& cradle, std::size_t width) const;
 
 private:
     void redraw();

@@ -374,4 +374,10 @@ int run_full_screen(const char* name, const std::function<int()>& body, AtTooSma
     }
 }
 
+int columns_of(int fd) {
+    winsize ws{};
+    if (::ioctl(fd, TIOCGWINSZ, &ws) != 0) return 0;
+    return ws.ws_col;
+}
+
 }  // namespace term

@@ -66,4 +66,7 @@ enum class AtTooSmallNotice { wait, zero_or_esc_leaves };
 int run_full_screen(const char* name, const std::function<int()>& body,
                     AtTooSmallNotice at_notice = AtTooSmallNotice::wait);
 
+// The width in columns of the terminal on `fd`; 0 when it is none.
+int columns_of(int fd);
+
 }  // namespace term
