@@ -2,15 +2,21 @@
 // tests of what the programs read and write in the current directory.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include <stdlib.h>
 
 namespace test_support {
 
 // A new folder under the temporary directory, removed with all it holds.
+// A program the test started may still be ending while the folder goes (a
+// terminal's program after its hang-up removing its journal or trace), and a
+// file vanishing under remove_all stops it half-way: it tries again, for up
+// to a second, until the folder is gone.
 class ScratchDir {
 public:
     explicit ScratchDir(const std::string& prefix) {
@@ -18,8 +24,13 @@ public:
         if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
     }
     ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+        if (path_.empty()) return;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::error_code ec;
+            std::filesystem::remove_all(path_, ec);
+            if (!std::filesystem::exists(path_, ec) && !ec) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

@@ -1,0 +1,1 @@
+pager_test(platform_scratch_dir_tests none LAYERS platform SOURCES scratch_dir_test.cpp)
