@@ -65,7 +65,9 @@ CLI::Validator one_of(std::initializer_list<int> allowed) {
         "");
 }
 
-void add_model_option(CLI::App& app, int& model) {
-    app.add_option("--model", model, "the pager model (default: the first of the model menu)")
+void add_model_option(CLI::App& app, int& model, bool of_the_pager) {
+    app.add_option("--model", model,
+                   of_the_pager ? "the pager model (default: the one the pager in the cradle reports)"
+                                : "the pager model the file is for (default: the first of the model menu)")
         ->type_name("ID");
 }

@@ -53,4 +53,5 @@ CLI::Validator whole_number(int lowest, int highest);
 CLI::Validator one_of(std::initializer_list<int> allowed);
 
 // --model ID, as the subcommands that need a model take it (0 when not given).
-void add_model_option(CLI::App& app, int& model);
+// `of_the_pager`: the command talks to a pager, whose own model is the default.
+void add_model_option(CLI::App& app, int& model, bool of_the_pager);

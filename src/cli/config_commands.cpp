@@ -132,7 +132,7 @@ int run_diff(const DiffArgs& args, const CommandContext& ctx) {
 CommandRun declare_show(CLI::App& app) {
     auto args = std::make_shared<ShowArgs>();
     app.add_option("file", args->file, "the configuration file")->required()->type_name("FILE");
-    add_model_option(app, args->model);
+    add_model_option(app, args->model, false);
     return [args](const CommandContext& ctx) { return run_show(*args, ctx); };
 }
 
@@ -140,6 +140,6 @@ CommandRun declare_diff(CLI::App& app) {
     auto args = std::make_shared<DiffArgs>();
     app.add_option("first", args->first, "the first configuration file")->required()->type_name("FILE");
     app.add_option("second", args->second, "the second configuration file")->required()->type_name("FILE");
-    add_model_option(app, args->model);
+    add_model_option(app, args->model, false);
     return [args](const CommandContext& ctx) { return run_diff(*args, ctx); };
 }

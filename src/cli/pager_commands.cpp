@@ -38,7 +38,7 @@ struct PagerArgs {
 };
 
 void add_pager_options(CLI::App& app, PagerArgs& args) {
-    add_model_option(app, args.model);
+    add_model_option(app, args.model, true);
     app.add_option("--wait", args.wait_seconds, "seconds to wait for a pager to answer (default 30)")
         ->type_name("SECONDS")
         ->check(whole_number(1, 24 * 3600));
@@ -153,6 +153,9 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
                                   exit_password);
         int rc = entered.result;
         if (rc < 0) return report.problem(link_problem(rc), status_for_link_result(rc));
+        // Read and saved as the model the pager is.
+        if (const std::string wrong = take_pagers_model(args.pager.model); !wrong.empty())
+            return report.problem(wrong, exit_wrong_model);
         rc = read_pager(progress);
         report_pager_read(rc);
         if (rc < 0)
@@ -202,6 +205,7 @@ int run_program(const ProgramArgs& args, const CommandContext& ctx) {
     if (const std::string problem = load_config_file(args.file); !problem.empty())
         return report.problem(problem, exit_bad_file);
     BatchJob job;
+    job.model = args.pager.model;
     job.count = args.count;
     job.step = args.step;
     job.marks = marks_for(args);
@@ -254,7 +258,13 @@ int run_verify(const VerifyArgs& args, const CommandContext& ctx) {
         CommandLineProgress progress(report);
         const EntryWaitKeyboard keyboard;
         std::vector<Mismatch> mismatches;
-        const int rc = verify_pager(password, PasswordUse::current, mismatches, progress);
+        std::string wrong_model;
+        const auto taken = [&] {
+            wrong_model = take_pagers_model(args.pager.model);
+            return wrong_model.empty();
+        };
+        const int rc = verify_pager(password, PasswordUse::current, mismatches, progress, taken);
+        if (rc == verify_refused) return report.problem(wrong_model, exit_wrong_model);
         if (rc == verify_mismatch) {
             for (std::size_t i = 1; i < mismatches.size(); ++i) progress.verify_result(false, mismatches[i]);
             return report.problem("the pager differs from " + args.file + " in " +

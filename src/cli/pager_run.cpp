@@ -6,6 +6,7 @@
 
 #include "cli/exit_status.h"
 #include "image/addresses.h"
+#include "link/entry.h"
 #include "link/serial_line.h"
 #include "platform/keyboard.h"
 #include "platform/line_prompt.h"
@@ -14,6 +15,7 @@
 #include "workflow/address_dealer.h"
 #include "workflow/batch_image.h"
 #include "workflow/pager_entry.h"
+#include "workflow/pager_model.h"
 #include "workflow/register_hooks.h"
 
 namespace {
@@ -176,6 +178,13 @@ int refusal_status() {
 
 }  // namespace
 
+std::string take_pagers_model(int asked) {
+    const PagerModel model = model_for_pager(entry_model_byte(), asked);
+    if (model.id == 0) return model.problem;
+    encode_image_for_model(model.id);
+    return "";
+}
+
 PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress) {
     const EntryWaitKeyboard keyboard;
     progress.set_pager(job.pager);
@@ -194,6 +203,8 @@ PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress
                                "PAGER_GROUP_PASSWORD"};
     const int rc = entered.result;
     if (rc < 0) return {status_for_link_result(rc), link_problem(rc)};
+    if (const std::string wrong = take_pagers_model(job.model); !wrong.empty())
+        return {exit_wrong_model, wrong};
     PagerPlan plan;
     plan.pager = job.pager;
     plan.verify = job.verify;
@@ -263,7 +274,7 @@ BatchResult program_batch(const BatchJob& job, CommandLineProgress& progress, co
                           {"of", job.count},
                           {"addresses", addresses_json(addresses)}});
             const PagerResult one = program_one_pager(
-                {pager, job.count, job.verify, job.backup_dir, job.group_password}, progress);
+                {job.model, pager, job.count, job.verify, job.backup_dir, job.group_password}, progress);
             report.event({{"event", "pager_done"},
                           {"pager", pager},
                           {"result", one.status == exit_ok ? "programmed" : "failed"},

@@ -75,8 +75,14 @@ std::string link_problem(int rc);
 // wrong reply (-2).
 std::string step_problem(Step step, int rc);
 
+// The pager just entered taken as the model it reports, or as `asked`
+// (--model) when it agrees: the image is encoded for that model. Empty, or
+// why the pager cannot be taken (exit_wrong_model); nothing is written then.
+std::string take_pagers_model(int asked);
+
 // Everything one pager of a batch is programmed with.
 struct PagerJob {
+    int model = 0;  // --model: the model asked for; 0: the one the pager reports
     int pager = 1;  // its number in the run
     int count = 1;  // pagers in the run
     bool verify = true;
@@ -96,6 +102,7 @@ PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress
 // A batch: `count` pagers, the address step and the marked addresses, as the
 // editor's batch sets them up.
 struct BatchJob {
+    int model = 0;  // --model, as for one pager
     int count = 1;
     int step = 1;
     unsigned marks = 0;  // bit i: address i + 1 is marked (before the marks are spread)

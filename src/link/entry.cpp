@@ -11,10 +11,13 @@ namespace {
 
 constexpr long entry_pause = 20000;
 
+int reported_model_byte = 0;
+
 }  // namespace
 
 LinkResult entry() {
     trace_note("entry");
+    reported_model_byte = 0;
     // STX until the pager answers; a waiting key (Esc in the dialogue) ends
     // the attempt and stays unread for the caller.
     for (;;) {
@@ -26,6 +29,7 @@ LinkResult entry() {
     pause_counts(entry_pause);
     auxout('A');
     const int m = auxin();
+    reported_model_byte = m;
     const LinkFamily& family = link_family();
     if (!is_family_model_byte(m)) return family.wrong_model_result;
     // Only a model byte of this family is kept, so a bad reply cannot leave
@@ -40,6 +44,8 @@ LinkResult entry() {
     default: return link_read_write_error;
     }
 }
+
+int entry_model_byte() { return reported_model_byte; }
 
 LinkResult tpasst() {
     if (link_family().extra_pauses) pause_counts(entry_pause);

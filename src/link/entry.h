@@ -11,6 +11,10 @@
 // returns link_not_acknowledged (-1) without reading the key.
 LinkResult entry();
 
+// The model byte the pager answered in the last entry handshake (0 before
+// any, or when it answered none).
+int entry_model_byte();
+
 // Sends STX, the four bytes of tlp1 as they are, ETX. The caller receives
 // the reply byte.
 LinkResult tpasst();

@@ -288,14 +288,14 @@ int backup_pager(const std::string& dir, std::string& path, std::string& why, St
 }
 
 int verify_pager(const std::string& password, PasswordUse use, std::vector<Mismatch>& mismatches,
-                 StepObserver& observer) {
+                 StepObserver& observer, const std::function<bool()>& pager_taken) {
     observer.step_started(Step::verify, 0);
     mismatches.clear();
     const PagerImage before = pager_image;
     // What a write of this image leaves in the pager, also when the image
     // comes from a file rather than from the write just done.
     fix_system_entries();
-    const PagerImage sent = pager_image;
+    PagerImage sent = pager_image;
     trace_note("verify: entering command mode again");
     int rc = entry();
     if (rc == link_locked) {
@@ -308,6 +308,16 @@ int verify_pager(const std::string& password, PasswordUse use, std::vector<Misma
             use = PasswordUse::group;
         }
         rc = password_reply_result(answer_password(answer.c_str(), use, silent_observer()));
+    }
+    if (rc == link_passed && pager_taken) {
+        // The pager may be taken as another model than the image was
+        // encoded for: what it should hold is then encoded anew.
+        if (!pager_taken()) {
+            pager_image = before;
+            return verify_refused;
+        }
+        fix_system_entries();
+        sent = pager_image;
     }
     if (rc == link_passed) {
         trace_note("verify: reading back");

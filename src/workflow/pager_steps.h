@@ -44,6 +44,7 @@
 #include "workflow/pager_verify.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,8 +265,12 @@ int backup_pager(const std::string& dir, std::string& path, std::string& why, St
 // memory back and compares them with the image. 1 when they agree,
 // verify_mismatch with `mismatches` set, or the negative link result of a
 // failed entry (-4: password refused) or read. The image is left as it was.
+// `pager_taken`, when given, is asked once the pager is in command mode
+// (it may encode the image for the pager's model); false ends the
+// verification with verify_refused before anything is read.
+inline constexpr int verify_refused = -6;
 int verify_pager(const std::string& password, PasswordUse use, std::vector<Mismatch>& mismatches,
-                 StepObserver& observer);
+                 StepObserver& observer, const std::function<bool()>& pager_taken = {});
 
 // What the editor does for every pager it programs (its options --verify
 // and --backup DIR); off and empty unless set.

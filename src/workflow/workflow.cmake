@@ -4,6 +4,7 @@ list(APPEND LAYER_SOURCES
   batch_image.cpp
   pager_backup.cpp
   pager_entry.cpp
+  pager_model.cpp
   pager_steps.cpp
   pager_verify.cpp
   register_hooks.cpp

@@ -430,4 +430,72 @@ TEST_F(CommandLinePager, TheHiddenQuestionStaysHiddenAfterStopAndContinue) {
     ASSERT_TRUE(term.wait_for_text("echo visible")) << term.dump();
 }
 
+// Without --model the file is encoded for the pager in the cradle, as the
+// model its handshake reports; a --model the pager contradicts is refused
+// before anything is written.
+TEST_F(CommandLinePager, TheFileIsEncodedForThePagerInTheCradle) {
+    std::ofstream(path("zendomar.sys"), std::ios::binary)
+        << "4.70 82 79 83 73 86 82 69 80 85 83\r\n07 00 07 00 07 00 00 07 08 00 07 08 00 07 07 00 07 00 07 "
+           "00 "
+           "1\r\n";
+    const auto system_data_after = [&](const char* family, const char* model, const char* program,
+                                       const std::string& file, std::vector<std::string> extra, int status) {
+        start_pager({}, family, model);
+        std::vector<std::string> args = {"program", file, "--no-verify"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const e2e::CommandRun r = run(program, args);
+        EXPECT_EQ(r.status, status) << r.err << r.out;
+        return pager->state_when([](const json& j) { return j.contains("pager"); })
+            .at("pager")
+            .at("system_data");
+    };
+    struct Case {
+        const char* family;
+        const char* model;  // the pager in the cradle
+        const char* program;
+        const std::string& file;
+        std::vector<std::string> extra;
+        const char* same_as;  // the --model whose bytes it must hold
+    };
+    const Case cases[] = {
+        {"wide", "100", WIDEEDIT_PATH, golden_wide, {}, "100"},
+        {"wide", "97", WIDEEDIT_PATH, golden_wide, {}, "97"},
+        {"wide", "100", WIDEEDIT_PATH, golden_wide, {"--model", "103"}, "103"},
+    };
+    std::vector<json> wanted;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + c.model);
+        wanted.push_back(system_data_after(c.family, c.model, c.program, c.file, {"--model", c.same_as}, 0));
+        EXPECT_EQ(system_data_after(c.family, c.model, c.program, c.file, c.extra, 0), wanted.back());
+    }
+    // The wide-area alert codes differ between the models: the cases above
+    // would pass for a file encoded the same way for both.
+    EXPECT_NE(wanted[0], wanted[1]);
+}
+
+// A --model the pager contradicts is refused before anything is written;
+// without --model the pager is programmed, verified and read as its model.
+TEST_F(CommandLinePager, AModelThePagerContradictsIsRefused) {
+    start_pager({}, "wide", "100");
+    const e2e::CommandRun refused = run(WIDEEDIT_PATH, {"program", golden_wide, "--model", "97"});
+    EXPECT_EQ(refused.status, 10) << refused.err;
+    EXPECT_NE(refused.err.find("the pager in the cradle is model 100, not model 97"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out.find("System Data"), std::string::npos) << refused.out;
+    const json after = json::parse(e2e::read_file(path("pager-state.json")), nullptr, false);
+    EXPECT_TRUE(after.value("programmed", json::array()).empty()) << after.dump();
+    EXPECT_EQ(run(WIDEEDIT_PATH, {"verify", golden_wide, "--model", "97"}).status, 10);
+    EXPECT_EQ(run(WIDEEDIT_PATH, {"read", "--model", "97"}).status, 10);
+
+    // Programmed and verified without --model, the pager holds the file.
+    ASSERT_EQ(run(WIDEEDIT_PATH, {"program", golden_wide}).status, 0);
+    const e2e::CommandRun verified = run(WIDEEDIT_PATH, {"verify", golden_wide});
+    EXPECT_EQ(verified.status, 0) << verified.err << verified.out;
+    const e2e::CommandRun read = run(WIDEEDIT_PATH, {"read", "-o", "back.cfw"}, {"PAGER_PASSWORD=AB12"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const e2e::CommandRun shown = run(WIDEEDIT_PATH, {"show", "back.cfw", "--model", "100"});
+    const e2e::CommandRun file = run(WIDEEDIT_PATH, {"show", golden_wide, "--model", "100"});
+    EXPECT_EQ(shown.out, file.out);
+}
+
 }  // namespace
