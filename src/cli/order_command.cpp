@@ -195,7 +195,8 @@ ReportLine program_row(const OrderRow& row, int index, int count, const WorkOrde
     }
     release_own_codes(r, history);
     hooks.set_order_row(row.reference, key);
-    PagerResult one = program_one_pager({index, count, args.verify, ctx.options.backup, &group}, progress);
+    PagerResult one =
+        program_one_pager({index, count, args.verify, ctx.options.backup, &group, args.model}, progress);
     ReportLine line = line_for(row, one.status == exit_ok ? "passed" : "failed", one.problem);
     const RowCodes codes = codes_in_image(row.row);
     line.codes = codes.codes;

@@ -274,7 +274,7 @@ BatchResult program_batch(const BatchJob& job, CommandLineProgress& progress, co
                           {"of", job.count},
                           {"addresses", addresses_json(addresses)}});
             const PagerResult one = program_one_pager(
-                {job.model, pager, job.count, job.verify, job.backup_dir, job.group_password}, progress);
+                {pager, job.count, job.verify, job.backup_dir, job.group_password, job.model}, progress);
             report.event({{"event", "pager_done"},
                           {"pager", pager},
                           {"result", one.status == exit_ok ? "programmed" : "failed"},

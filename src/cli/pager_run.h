@@ -82,12 +82,12 @@ std::string take_pagers_model(int asked);
 
 // Everything one pager of a batch is programmed with.
 struct PagerJob {
-    int model = 0;  // --model: the model asked for; 0: the one the pager reports
     int pager = 1;  // its number in the run
     int count = 1;  // pagers in the run
     bool verify = true;
     std::string backup_dir;
     PasswordWhenAsked* group_password = nullptr;  // answered when the pager asks
+    int model = 0;  // --model: the model asked for; 0: the one the pager reports
 };
 
 struct PagerResult {
