@@ -264,7 +264,7 @@ int import_file(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream&
     ::close(fd);
     std::unique_ptr<reg::PagerRegister> from;
     try {
-        from = reg::open_sqlite_register(q.import_from);
+        from = reg::open_sqlite_copy(q.import_from);  // the source is never changed
     } catch (const reg::RegisterError& e) {
         err << e.what() << "\n";
         return exit_register;
@@ -277,6 +277,7 @@ int import_file(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream&
         out << nlohmann::json{{"event", "imported"},
                               {"rows_added", report.rows_added},
                               {"rows_there", report.rows_there},
+                              {"rows_refused", report.rows_refused},
                               {"codes_held", report.codes_held},
                               {"held_by_others", others}}
                    .dump()
@@ -284,6 +285,9 @@ int import_file(const RegisterRequest& q, reg::PagerRegister& reg, std::ostream&
     } else {
         out << "Imported " << report.rows_added << " rows (" << report.rows_there << " were there already); "
             << report.codes_held << " cap codes held.\n";
+        if (report.rows_refused > 0)
+            out << report.rows_refused
+                << " rows without a uid, time, workstation or login were not imported.\n";
         for (const reg::Holding& h : report.codes_held_by_others)
             out << seven_digits(h.cap_code) << " is held by row " << h.row << " (" << h.host << ", " << h.time
                 << ") and stays so.\n";

@@ -54,16 +54,26 @@ ImportReport import_register(PagerRegister& from, PagerRegister& to) {
     ImportReport report;
     std::set<std::string> uids;
     for (const Record& r : to.list({})) uids.insert(r.uid);
-    std::map<std::int64_t, std::int64_t> rows;  // row in `from` -> row in `to`
+    std::map<std::int64_t, std::int64_t> added;  // row in `from` -> its new row in `to`
     for (Record r : from.list({})) {
+        if (r.uid.empty() || r.time.empty() || r.host.empty() || r.login.empty()) {
+            ++report.rows_refused;
+            continue;
+        }
+        if (!uids.insert(r.uid).second) {
+            ++report.rows_there;
+            continue;
+        }
         const std::int64_t source_row = r.row;
-        ++(uids.contains(r.uid) ? report.rows_there : report.rows_added);
         r.row = 0;
         to.record(r);
-        rows[source_row] = r.row;
+        added[source_row] = r.row;
+        ++report.rows_added;
     }
-    for (const Holding& h : from.holders(from.held_between(0, highest_cap_code))) {
-        if (to.hold(h.cap_code, rows[h.row])) {
+    for (const Holding& h : from.holders(from.held_between(lowest_cap_code, highest_cap_code))) {
+        const auto row = added.find(h.row);
+        if (row == added.end() || is_test_code(h.cap_code)) continue;
+        if (to.hold(h.cap_code, row->second)) {
             ++report.codes_held;
             continue;
         }

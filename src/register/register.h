@@ -193,14 +193,18 @@ std::uint32_t free_start(const std::vector<std::uint32_t>& held, const std::vect
 struct ImportReport {
     int rows_added = 0;
     int rows_there = 0;                         // recorded before, under the same uid
+    int rows_refused = 0;                       // without a uid, time, workstation or login
     int codes_held = 0;                         // cap codes the import holds for its rows
     std::vector<Holding> codes_held_by_others;  // held in `from`, but for another pager in `to`
 };
 
 // Copies every row of `from` into `to`, each once (a row already in `to`
-// under its uid is kept as it is), and holds for them the cap codes they
-// hold in `from` unless `to` holds them for another pager. Running it
-// again adds nothing.
+// under its uid is kept as it is, and holds nothing again: a code released
+// in `to` stays released), and holds for the rows it adds the cap codes they
+// hold in `from` unless `to` holds them for another pager. A row without a
+// uid, a time, a workstation or a login is refused (it could not be known
+// again), and no code outside 8..2097151 or among the pager's test codes is
+// held. Running it again adds nothing.
 ImportReport import_register(PagerRegister& from, PagerRegister& to);
 
 }  // namespace reg

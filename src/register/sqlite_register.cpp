@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace reg {
 
@@ -113,6 +114,9 @@ public:
     }
 
     std::string location() const override { return path_; }
+
+    // Closes the file before it goes (for a copy that is removed).
+    void close() { db_.reset(); }
 
     std::vector<Holding> claim(Record& record, bool allow_reuse) override {
         std::vector<Holding> found;
@@ -506,6 +510,98 @@ private:
 
 std::unique_ptr<PagerRegister> open_sqlite_register(const std::string& path, int busy_ms) {
     return std::make_unique<SqliteRegister>(path, busy_ms);
+}
+
+namespace {
+
+// The copy of a register, removed with it.
+class CopiedRegister : public SqliteRegister {
+public:
+    CopiedRegister(const std::string& source, const std::string& copy)
+        : SqliteRegister(copy, default_busy_ms), source_(source), copy_(copy) {}
+    ~CopiedRegister() override {
+        close();
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((copy_ + suffix).c_str());
+        files::finished_with(copy_);
+    }
+    CopiedRegister(const CopiedRegister&) = delete;
+    CopiedRegister& operator=(const CopiedRegister&) = delete;
+    std::string location() const override { return source_; }
+
+private:
+    std::string source_;
+    std::string copy_;
+};
+
+// The file as a read-only URI. Without a log beside it, it is read as
+// immutable, so that not even SQLite's shared-memory file is made next to it;
+// with one, the log must be read too.
+std::string read_only_uri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    std::error_code ec;
+    return uri + (std::filesystem::exists(path + "-wal", ec) ? "?mode=ro" : "?mode=ro&immutable=1");
+}
+
+// What the file at `source` holds, copied page by page into `copy` through
+// a read-only connection; the SQLite failure's message, "" when copied.
+std::string copy_register(const std::string& source, const std::string& copy) {
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    std::string failure;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
+    const bool opened = sqlite3_open_v2(read_only_uri(source).c_str(), &from, flags, nullptr) == SQLITE_OK &&
+                        sqlite3_open_v2(copy.c_str(), &to, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_backup* backup = opened ? sqlite3_backup_init(to, "main", from, "main") : nullptr;
+    if (backup == nullptr) {
+        failure = sqlite3_errmsg(to != nullptr ? to : from);
+    } else {
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) failure = rc == SQLITE_NOTADB ? "file is not a database" : sqlite3_errstr(rc);
+    }
+    sqlite3_close_v2(to);
+    sqlite3_close_v2(from);
+    return failure;
+}
+
+}  // namespace
+
+std::unique_ptr<PagerRegister> open_sqlite_copy(const std::string& path) {
+    std::string copy;
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const int fd = files::create_beside(folder + "/pager-register-import", files::Access::owner_only, copy);
+    if (fd < 0)
+        throw RegisterError(RegisterError::Fault::cannot_open, "No copy of the register " + path +
+                                                                   " can be made in " + folder + ": " +
+                                                                   std::strerror(errno) + ".");
+    ::close(fd);
+    if (const std::string failure = copy_register(path, copy); !failure.empty()) {
+        std::remove(copy.c_str());
+        files::finished_with(copy);
+        if (failure == "file is not a database")
+            throw RegisterError(RegisterError::Fault::not_register, path + " is not a pager register.");
+        throw RegisterError(RegisterError::Fault::cannot_open,
+                            "The register " + path + " cannot be read: " + failure + ".");
+    }
+    try {
+        return std::make_unique<CopiedRegister>(path, copy);
+    } catch (const RegisterError& e) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((copy + suffix).c_str());
+        files::finished_with(copy);
+        std::string message = e.what();  // of the source, not of its copy
+        for (std::size_t at; (at = message.find(copy)) != std::string::npos;)
+            message.replace(at, copy.size(), path);
+        throw RegisterError(e.fault(), message);
+    }
 }
 
 }  // namespace reg

@@ -15,4 +15,11 @@ namespace reg {
 // RegisterError.
 std::unique_ptr<PagerRegister> open_sqlite_register(const std::string& path, int busy_ms = default_busy_ms);
 
+// A register file to read without changing it (an import's source): the file
+// is opened read-only and what it holds now, its journal included, copied
+// into a private file of the temporary folder, which is opened (an older
+// register migrated there only) and removed with the register. Throws
+// RegisterError.
+std::unique_ptr<PagerRegister> open_sqlite_copy(const std::string& path);
+
 }  // namespace reg

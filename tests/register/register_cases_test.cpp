@@ -6,9 +6,12 @@
 #include "register/sqlite_register.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -350,6 +353,66 @@ TEST_P(RegisterCases, NoRowKeepsAWritePasswordOnlyWhetherOneWasSet) {
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(back->config, test_support::config_with_password(""));
         EXPECT_EQ(back->password_set, r != &none);
+    }
+}
+
+// Every byte of a register file and its journals, to see that nothing changed.
+std::string bytes_of(const std::string& path) {
+    std::string all;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::ifstream in(path + suffix, std::ios::binary);
+        all += std::string(suffix) + ":" +
+               std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return all;
+}
+
+void raw_sql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST_P(RegisterCases, AnImportReadsItsSourceWithoutChangingItAndTrustsNothingInIt) {
+    test_support::ScratchDir station("register_source");
+    const std::string source = station.path() + "/pagers.db";
+    {
+        auto file = reg::open_sqlite_register(source);
+        for (int n = 0; n < 4; ++n) {
+            Record r = programmed(30000 + 8u * n, true, 900, false, "S", n + 1);
+            ASSERT_TRUE(file->claim(r, false).empty());
+        }
+    }
+    // A hostile or older source: a row without a uid, one without a login, a
+    // code below 8 and a test code held, and the schema of an older program.
+    raw_sql(source, "UPDATE records SET uid = '' WHERE id = 3; UPDATE records SET login = '' WHERE id = 4; "
+                    "INSERT INTO held (cap_code, record_id) VALUES (5, 1), (2018540, 2); " +
+                        register_test::downgrade_sql(2));
+    const std::string before = bytes_of(source);
+
+    const reg::ImportReport first = reg::import_register(*reg::open_sqlite_copy(source), *reg);
+    EXPECT_EQ(first.rows_added, 2);
+    EXPECT_EQ(first.rows_refused, 2);
+    EXPECT_EQ(reg->held_between(0, 3000000), (std::vector<std::uint32_t>{30000, 30008}));
+    EXPECT_TRUE(bytes_of(source) == before) << "the source is never changed";
+
+    reg->release(30000);
+    const reg::ImportReport again = reg::import_register(*reg::open_sqlite_copy(source), *reg);
+    EXPECT_EQ(again.rows_added, 0);
+    EXPECT_EQ(again.rows_there, 2);
+    EXPECT_EQ(again.codes_held, 0);
+    EXPECT_EQ(reg->held_between(0, 3000000), (std::vector<std::uint32_t>{30008})) << "a release stays";
+    EXPECT_EQ(reg->list({}).size(), 2u);
+
+    const std::string text = station.path() + "/notes.txt";
+    std::ofstream(text) << "not a register";
+    try {
+        reg::open_sqlite_copy(text);
+        ADD_FAILURE() << "a text file was imported";
+    } catch (const reg::RegisterError& e) {
+        EXPECT_EQ(e.fault(), reg::RegisterError::Fault::not_register);
+        EXPECT_EQ(std::string(e.what()), text + " is not a pager register.");
     }
 }
 
