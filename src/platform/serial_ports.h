@@ -16,9 +16,13 @@ struct PortInfo {
     std::string usb_product;
 };
 
-// Every serial port, sorted by device path; empty when there is none (or
+// Every serial port, in natural order of device path (natural_less); empty when there is none (or
 // the device manager cannot be asked).
 std::vector<PortInfo> list_ports();
+
+// Device names in natural order: a run of digits compares as a number, so
+// ttyS2 comes before ttyS10.
+bool natural_less(const std::string& a, const std::string& b);
 
 // Whether two paths name one port: the same device, whether through a link
 // (a by-id name) or another node of it. False when either cannot be looked at.

@@ -46,8 +46,22 @@ TEST(SerialPorts, ListsThePortsTheKernelHasAndNothingElse) {
         listed.insert(port.device);
     }
     EXPECT_EQ(listed, ports_in_sysfs());
-    EXPECT_TRUE(std::is_sorted(ports.begin(), ports.end(),
-                               [](const auto& a, const auto& b) { return a.device < b.device; }));
+    EXPECT_TRUE(std::is_sorted(ports.begin(), ports.end(), [](const auto& a, const auto& b) {
+        return serial::natural_less(a.device, b.device);
+    }));
+}
+
+TEST(SerialPorts, DeviceNamesSortNaturally) {
+    const std::pair<const char*, const char*> before[] = {
+        {"/dev/ttyS2", "/dev/ttyS10"},      {"/dev/ttyS9", "/dev/ttyS10"},    {"/dev/ttyACM0", "/dev/ttyS0"},
+        {"/dev/ttyS10", "/dev/ttyUSB0"},    {"/dev/ttyUSB1", "/dev/ttyUSB2"}, {"/dev/ttyS", "/dev/ttyS0"},
+        {"/dev/ttyUSB02", "/dev/ttyUSB10"},
+    };
+    for (const auto& [first, second] : before) {
+        EXPECT_TRUE(serial::natural_less(first, second)) << first << " before " << second;
+        EXPECT_FALSE(serial::natural_less(second, first)) << second << " after " << first;
+    }
+    EXPECT_FALSE(serial::natural_less("/dev/ttyS3", "/dev/ttyS3"));
 }
 
 TEST(SerialPorts, APseudoTerminalIsNoSerialPort) {
