@@ -23,6 +23,23 @@ void Database::exec(const char* sql) {
     if (rc != SQLITE_OK) throw Error(failure(rc));
 }
 
+void Database::stop_after(int seconds) {
+    sqlite3_int64 now = 0;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs == nullptr || vfs->xCurrentTimeInt64 == nullptr || vfs->xCurrentTimeInt64(vfs, &now) != SQLITE_OK)
+        return;
+    deadline_ms_ = now + std::int64_t{seconds} * 1000;
+    sqlite3_progress_handler(
+        db_, 10000,
+        [](void* self) -> int {
+            sqlite3_int64 at = 0;
+            sqlite3_vfs* clock = sqlite3_vfs_find(nullptr);
+            clock->xCurrentTimeInt64(clock, &at);
+            return at > static_cast<Database*>(self)->deadline_ms_ ? 1 : 0;
+        },
+        this);
+}
+
 bool Database::read_only() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
 std::int64_t Database::last_row() const { return sqlite3_last_insert_rowid(db_); }

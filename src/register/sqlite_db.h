@@ -42,11 +42,15 @@ public:
     void exec(const char* sql);
     bool read_only() const;
     std::int64_t last_row() const;
+    // Every statement from now on stops (SQLITE_INTERRUPT) once `seconds`
+    // have passed: for a file that may hold a view that never ends.
+    void stop_after(int seconds);
     // The failure of the last call on this connection, with `code`.
     Failure failure(int code) const;
 
 private:
     sqlite3* db_ = nullptr;
+    std::int64_t deadline_ms_ = 0;
 };
 
 class Statement {

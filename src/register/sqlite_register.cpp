@@ -117,6 +117,11 @@ public:
 
     // Closes the file before it goes (for a copy that is removed).
     void close() { db_.reset(); }
+    // Reads give up after `seconds` (a copy of a file that may be hostile).
+    void stop_after(int seconds) {
+        db_->stop_after(seconds);
+        stop_seconds_ = seconds;
+    }
 
     std::vector<Holding> claim(Record& record, bool allow_reuse) override {
         std::vector<Holding> found;
@@ -289,7 +294,11 @@ private:
         try {
             work();
         } catch (const sqlite::Error& e) {
-            throw translate(e.failure(), path_, busy_ms_);
+            if (e.failure().code == SQLITE_INTERRUPT && stop_seconds_ > 0)
+                throw RegisterError(RegisterError::Fault::other,
+                                    "The register " + location() + " was not read whole within " +
+                                        std::to_string(stop_seconds_) + " seconds; nothing more is read.");
+            throw translate(e.failure(), location(), busy_ms_);
         }
     }
 
@@ -502,6 +511,7 @@ private:
     std::string path_;
     int busy_ms_;
     bool through_link_ = false;
+    int stop_seconds_ = 0;
     bool stripped_ = false;
     std::unique_ptr<Database> db_;
 };
@@ -575,7 +585,7 @@ std::string copy_register(const std::string& source, const std::string& copy) {
 
 }  // namespace
 
-std::unique_ptr<PagerRegister> open_sqlite_copy(const std::string& path) {
+std::unique_ptr<PagerRegister> open_sqlite_copy(const std::string& path, int read_seconds) {
     std::string copy;
     const std::string folder = std::filesystem::temp_directory_path().string();
     const int fd = files::create_beside(folder + "/pager-register-import", files::Access::owner_only, copy);
@@ -593,7 +603,9 @@ std::unique_ptr<PagerRegister> open_sqlite_copy(const std::string& path) {
                             "The register " + path + " cannot be read: " + failure + ".");
     }
     try {
-        return std::make_unique<CopiedRegister>(path, copy);
+        auto copied = std::make_unique<CopiedRegister>(path, copy);
+        copied->stop_after(read_seconds);
+        return copied;
     } catch (const RegisterError& e) {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((copy + suffix).c_str());
         files::finished_with(copy);

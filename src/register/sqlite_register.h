@@ -18,8 +18,11 @@ std::unique_ptr<PagerRegister> open_sqlite_register(const std::string& path, int
 // A register file to read without changing it (an import's source): the file
 // is opened read-only and what it holds now, its journal included, copied
 // into a private file of the temporary folder, which is opened (an older
-// register migrated there only) and removed with the register. Throws
-// RegisterError.
-std::unique_ptr<PagerRegister> open_sqlite_copy(const std::string& path);
+// register migrated there only) and removed with the register. Reading it
+// gives up after `read_seconds` (a crafted file may hold a view that never
+// ends). Throws RegisterError.
+inline constexpr int import_read_seconds = 120;
+std::unique_ptr<PagerRegister> open_sqlite_copy(const std::string& path,
+                                                int read_seconds = import_read_seconds);
 
 }  // namespace reg

@@ -4,6 +4,7 @@
 
 #include "../support/scratch_dir.h"
 #include "register/register_schema.h"
+#include "register/register_sql.h"
 #include "register/sqlite_register.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +368,33 @@ TEST_F(SqliteFaults, ALinkIsFollowedOnlyToAnExistingRegisterOfTheSameUser) {
     }
     EXPECT_EQ(std::filesystem::file_size(empty), 0u) << "left as it was";
     EXPECT_FALSE(std::filesystem::exists(file("elsewhere.db"))) << "nothing made where the link points";
+}
+
+TEST_F(SqliteFaults, AnImportOfAFileWithAViewThatNeverEndsGivesUpInTime) {
+    const std::string path = file("crafted.db");
+    ASSERT_FALSE(open_and_record(path).failed);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string columns = "i AS id";  // every column of the rows, the uid made unique
+    for (const reg::sql::Column& c : reg::sql::tables()[1].columns) {
+        const std::string name = c.name;
+        if (name == "id") continue;
+        const bool number = c.type != reg::sql::Type::text && c.type != reg::sql::Type::bytes;
+        columns += ", " + std::string(name == "uid" ? "'u' || i" : number ? "1" : "'x'") + " AS " + name;
+    }
+    const std::string endless = "DROP TABLE records; CREATE VIEW records AS WITH RECURSIVE n(i) AS (SELECT 1 "
+                                "UNION ALL SELECT i + 1 FROM n) SELECT " +
+                                columns + " FROM n";
+    ASSERT_EQ(sqlite3_exec(db, endless.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    auto target = reg::open_sqlite_register(file("target.db"));
+    try {
+        reg::import_register(*reg::open_sqlite_copy(path, 1), *target);
+        ADD_FAILURE() << "an endless view was read to its end";
+    } catch (const RegisterError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The register " + path + " was not read whole within 1 seconds; nothing more is read.");
+    }
 }
 
 }  // namespace
