@@ -9,7 +9,8 @@ std::span<const ExitStatusMeaning> exit_status_table() {
         {"2", "usage: an unknown command or option, a missing or bad argument, an empty port, an empty "
               "or unreadable password file"},
         {"3", "a configuration file cannot be read, is a directory, is malformed, or is not this "
-              "program's (the name must end in .cfw / .cf8)"},
+              "program's (the name must end in .cfw / .cf8); a password file that is not a regular file "
+              "or is larger than 64 bytes"},
         {"4", "the cradle's port cannot be opened"},
         {"5", "no pager answers"},
         {"6", "the pager refused the password"},

@@ -46,10 +46,10 @@ int program_on_several_cradles(const GangProgramArgs& args, const CommandContext
     // From a file or the environment only, looked for once here: the
     // cradles cannot all ask on one terminal.
     if (!args.group_password_file.empty() || std::getenv(group_password_variable) != nullptr) {
-        std::string problem;
+        PasswordProblem problem;
         const std::optional<std::string> group =
             find_password({args.group_password_file, group_password_variable, ""}, problem);
-        if (!problem.empty()) return report.problem(problem, exit_usage);
+        if (!problem.empty()) return report.problem(problem.text, problem.status);
         request.group_password = group.value_or("");
     }
     const reg::RegisterChoice choice =

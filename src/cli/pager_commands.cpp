@@ -129,8 +129,8 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
     // A password a file or the variable gives is checked before the pager is
     // entered; one typed is asked only when the pager wants it.
     PasswordWhenAsked password({args.password_file, password_variable, "Pager password: "});
-    if (const std::string& problem = password.check_given(); !problem.empty())
-        return report.problem(problem, exit_usage);
+    if (const PasswordProblem& problem = password.check_given(); !problem.empty())
+        return report.problem(problem.text, problem.status);
     const SignalsUnwind signals;
     Recording recording(ctx.options);
     if (const std::string problem = recording.problem(); !problem.empty())
@@ -146,7 +146,8 @@ int run_read(const ReadArgs& args, const CommandContext& ctx) {
             return given;
         };
         const EnteredPager entered = enter_pager({PasswordUse::current, current_password}, progress);
-        if (!password.problem().empty()) return report.problem(password.problem(), exit_usage);
+        if (const PasswordProblem& problem = password.problem(); !problem.empty())
+            return report.problem(problem.text, problem.status);
         if (entered.no_password)
             return report.problem("the pager asks for its password: give --password-file FILE or " +
                                       std::string(password_variable),
@@ -183,8 +184,8 @@ unsigned marks_for(const ProgramArgs& args) {
 
 int run_program(const ProgramArgs& args, const CommandContext& ctx) {
     PasswordWhenAsked group({args.group_password_file, group_password_variable, "Group password: "});
-    if (const std::string& problem = group.check_given(); !problem.empty())
-        return Report("program", ctx.json).problem(problem, exit_usage);
+    if (const PasswordProblem& problem = group.check_given(); !problem.empty())
+        return Report("program", ctx.json).problem(problem.text, problem.status);
     if (!args.orders.empty())
         return run_work_order({args.orders, args.file, args.pager.model, args.check, args.report, args.redo,
                                !args.no_verify, !args.yes && prompt::terminal_present(),
@@ -242,13 +243,13 @@ int run_verify(const VerifyArgs& args, const CommandContext& ctx) {
     if (const int status = prepare(report, args.pager); status != exit_ok) return status;
     if (const std::string problem = load_config_file(args.file); !problem.empty())
         return report.problem(problem, exit_bad_file);
-    std::string problem;
     std::string password;
     // Asked only from a file or the environment: a pager without a password needs none.
     if (password_given({args.password_file, password_variable, ""})) {
+        PasswordProblem problem;
         const std::optional<std::string> given =
             find_password({args.password_file, password_variable, ""}, problem);
-        if (!problem.empty()) return report.problem(problem, exit_usage);
+        if (!problem.empty()) return report.problem(problem.text, problem.status);
         password = given.value_or("");
     }
     const SignalsUnwind signals;

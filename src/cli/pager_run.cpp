@@ -197,7 +197,7 @@ PagerResult program_one_pager(const PagerJob& job, CommandLineProgress& progress
     };
     const EnteredPager entered = enter_pager({PasswordUse::group, group_password}, progress);
     if (entered.no_password && group != nullptr && !group->problem().empty())
-        return {exit_usage, group->problem()};
+        return {group->problem().status, group->problem().text};
     if (entered.no_password)
         return {exit_password, "the pager asks for its group password: give --group-password-file FILE or "
                                "PAGER_GROUP_PASSWORD"};

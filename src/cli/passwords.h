@@ -13,10 +13,19 @@ struct PasswordSource {
     const char* question;  // asked on the terminal
 };
 
-// The password, or nothing to be had (no file, variable or terminal). A file
-// that cannot be read, or a password that is empty or has more than four
-// characters, sets `problem`.
-std::optional<std::string> find_password(const PasswordSource& source, std::string& problem);
+// Why a given password cannot be used, and the exit status that says it: a
+// file that is not a regular file of a few bytes is a bad file; a missing
+// file, or a password that is empty or has more than four characters, bad
+// usage.
+struct PasswordProblem {
+    std::string text;  // empty: no problem
+    int status = 0;
+    bool empty() const { return text.empty(); }
+};
+
+// The password, or nothing to be had (no file, variable or terminal); a
+// file or a password that cannot be used sets `problem`.
+std::optional<std::string> find_password(const PasswordSource& source, PasswordProblem& problem);
 
 // True when a file or the variable gives the password (nothing is asked).
 bool password_given(const PasswordSource& source);
@@ -26,14 +35,14 @@ class PasswordWhenAsked {
 public:
     explicit PasswordWhenAsked(PasswordSource source) : source_(std::move(source)) {}
     std::optional<std::string> get();
-    const std::string& problem() const { return problem_; }
+    const PasswordProblem& problem() const { return problem_; }
     // Reads a password that a file or the variable gives at once, so that a
     // bad one is refused before any pager is entered; the problem, or empty.
-    const std::string& check_given();
+    const PasswordProblem& check_given();
 
 private:
     PasswordSource source_;
     bool looked_ = false;
     std::optional<std::string> value_;
-    std::string problem_;
+    PasswordProblem problem_;
 };

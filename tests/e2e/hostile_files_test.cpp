@@ -158,6 +158,17 @@ TEST_F(HostileFiles, WhatTheProgramsRead) {
                                                          {3, ""},
                                                          {3, "malformed"},
                                                          {3, "larger than 64 KiB"}}};
+    // Refused before any cradle is opened: what is not a password file at all
+    // is a bad file, a name that leads nowhere or a password of no use is a
+    // slip on the command line.
+    const std::array<Expect, kind_count> password_file = {{{3, "pw: not a regular file"},
+                                                           {3, "pw: not a regular file"},
+                                                           {3, "pw: not a regular file"},
+                                                           {2, "pw: No such file"},
+                                                           {2, "pw: "},
+                                                           {2, "pw: "},
+                                                           {2, "pw: the password is empty"},
+                                                           {3, "pw: larger than 64 bytes"}}};
     const std::vector<Row> rows = {
         {"wideedit show FILE", "n.cfw", 64 * 1024,
          [](const std::string&) {
@@ -174,21 +185,24 @@ TEST_F(HostileFiles, WhatTheProgramsRead) {
              return with({WIDEEDIT_PATH, "diff", golden_wide, "n.cfw"});
          },
          config_file},
-        {"wideedit verify --password-file FILE",
-         "pw",
-         64,
+        {"wideedit verify --password-file FILE", "pw", 64,
          [](const std::string& f) {
              return with(
                  {WIDEEDIT_PATH, "verify", golden_wide, "--password-file", "pw", "--port", f + "/no-cradle"});
          },
-         {{{2, "pw: not a regular file"},
-           {2, "pw: not a regular file"},
-           {2, "pw: not a regular file"},
-           {2, "pw: No such file"},
-           {2, "pw: "},
-           {2, "pw: "},
-           {2, "pw: the password is empty"},  // refused before the cradle is opened
-           {2, "pw: larger than 64 bytes"}}}},
+         password_file},
+        {"wideedit program --group-password-file FILE", "pw", 64,
+         [](const std::string& f) {
+             return with({WIDEEDIT_PATH, "program", golden_wide, "--group-password-file", "pw", "--port",
+                          f + "/no-cradle", "--no-register"});
+         },
+         password_file},
+        {"wideedit program --group-password-file FILE on two cradles", "pw", 64,
+         [](const std::string& f) {
+             return with({WIDEEDIT_PATH, "program", golden_wide, "--group-password-file", "pw", "--port",
+                          f + "/cradle-a", "--port", f + "/cradle-b", "--no-register"});
+         },
+         password_file},
         {"the settings file zendomar.sys of the command line",
          "zendomar.sys",
          64 * 1024,
