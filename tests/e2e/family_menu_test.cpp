@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "e2e_support.h"
 #include "tmux_terminal.h"
 
@@ -267,6 +269,28 @@ TEST(FamilyMenu, FollowsTheSettingsFileAndTheHandOverFiles) {
     EXPECT_NE(handed.output.find("KESTRAN.EXE: the family menu " + f.menu().string() + " is gone"),
               std::string::npos)
         << handed.output;
+}
+
+// A hand-over file that is a FIFO with no writer is looked at, not waited
+// on: the menu shows its screen, says the file is not its own, and can be left.
+TEST(FamilyMenu, AHandOverFileThatIsAFifoIsNotWaitedOn) {
+    for (const char* name : {"KESTRAN.EXE", "MORVISK.EXE"}) {
+        SCOPED_TRACE(name);
+        e2e::ScratchDir dir{"family_menu"};
+        ASSERT_EQ(e2e::run_without_terminal({PAGERMENU_PATH, "--init", dir.path()}).status, 0);
+        const fs::path planted = fs::path(dir.path()) / name;
+        fs::remove(planted);
+        ASSERT_EQ(::mkfifo(planted.c_str(), 0644), 0);
+        e2e::Launch launch;
+        launch.argv = {PAGERMENU_PATH};
+        launch.working_dir = dir.path();
+        e2e::TmuxTerminal t(launch);
+        ASSERT_TRUE(t.wait_for_text("FAMILY MENU")) << t.dump();
+        EXPECT_TRUE(t.wait_for_text(std::string(name) + " here is not pagermenu's")) << t.dump();
+        t.type("0");
+        ASSERT_TRUE(t.wait_for_exit()) << t.dump();
+        EXPECT_EQ(t.exit_status(), 0);
+    }
 }
 
 TEST(FamilyMenu, CommandLine) {
