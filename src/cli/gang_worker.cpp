@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include "image/pager_image.h"
 #include "link/serial_line.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
@@ -78,12 +79,81 @@ public:
         parent_.send(cradle::StepReport{step, cradle::StepState::started, 0});
     }
     void step_result(Step step, int rc, int) override {
+        if (step == Step::write_password && rc > 0) password_written_ = true;
         parent_.send(
             cradle::StepReport{step, rc > 0 ? cradle::StepState::passed : cradle::StepState::failed, rc});
     }
+    bool password_written() const { return password_written_; }
 
 private:
     ParentLine& parent_;
+    bool password_written_ = false;
+};
+
+// One pager's turn in the cradle. The place is asked for when the pager
+// answers the handshake, and a pager that asks for its password is answered
+// only once the parent has given it a place: a cradle whose batch is given
+// out never sends a password. A pager whose write password this cradle has
+// just changed is never answered with the group password: it is the pager
+// still in its cradle until the handshake has gone unanswered for a while.
+class CradleTurn {
+public:
+    CradleTurn(const CradleJob& job, ParentLine& parent) : job_(job), parent_(parent) {}
+
+    void start() {
+        answer_.reset();
+        error_.clear();
+        asked_ = false;
+        withheld_ = false;
+    }
+    PasswordAnswer password_answer() {
+        return {PasswordUse::group, [this]() -> std::optional<std::string> {
+                    if (changed_pager_in_cradle_) {
+                        withheld_ = true;
+                        return std::nullopt;
+                    }
+                    if (!ask_for_place() || !std::holds_alternative<cradle::Deal>(*answer_))
+                        return std::nullopt;
+                    return job_.group_password;
+                }};
+    }
+    // Asks the parent for a place once per turn; false when its answer
+    // cannot be read.
+    bool ask_for_place() {
+        if (!asked_) {
+            asked_ = true;
+            parent_.send(cradle::PlaceWanted{});
+            answer_ = parent_.receive(error_);
+        }
+        return answer_.has_value();
+    }
+    bool asked() const { return asked_; }
+    bool withheld() const { return withheld_; }
+    const std::optional<cradle::ParentMessage>& answer() const { return answer_; }
+    const std::string& error() const { return error_; }
+
+    void password_changed() {
+        changed_pager_in_cradle_ = true;
+        unanswered_since_.reset();
+    }
+    // The handshake went unanswered: once long enough, the pager is out.
+    void unanswered() {
+        const auto now = std::chrono::steady_clock::now();
+        if (!unanswered_since_) unanswered_since_ = now;
+        if (now - *unanswered_since_ >= removal_time) changed_pager_in_cradle_ = false;
+    }
+    void answered() { unanswered_since_.reset(); }
+
+private:
+    static constexpr std::chrono::seconds removal_time{2};
+    const CradleJob& job_;
+    ParentLine& parent_;
+    std::optional<cradle::ParentMessage> answer_;
+    std::string error_;
+    bool asked_ = false;
+    bool withheld_ = false;
+    bool changed_pager_in_cradle_ = false;
+    std::optional<std::chrono::steady_clock::time_point> unanswered_since_;
 };
 
 // How the wait for a pager ended: a pager in command mode, the parent's
@@ -96,12 +166,24 @@ struct Entry {
 
 Entry trouble(std::string why) { return {Entry::Kind::trouble, std::move(why)}; }
 
-Entry wait_for_pager(const CradleJob& job, const PortWatch& watch) {
-    const PasswordAnswer answer = answer_with(job.group_password, PasswordUse::group);
-    for (int tries = 0;; ++tries) {
-        const EnteredPager entered = enter_pager(answer, silent_observer());
+Entry wait_for_pager(const CradleJob& job, const PortWatch& watch, CradleTurn& turn) {
+    for (int tries = 0;;) {
+        turn.start();
+        const EnteredPager entered = enter_pager(turn.password_answer(), silent_observer());
         const LinkResult rc = entered.result;
         if (watch.gone()) return trouble("the port went away (" + job.port + " is gone)");
+        if (rc == link_not_acknowledged && !entered.asked_password)
+            turn.unanswered();
+        else
+            turn.answered();
+        if (turn.withheld()) {  // the pager just done, still in its cradle
+            if (watch.parent_spoke()) return {Entry::Kind::parent_spoke, {}};
+            tries = 0;
+            continue;
+        }
+        if (turn.asked() && !turn.answer()) return trouble("the parent sent " + turn.error());
+        if (turn.asked() && std::holds_alternative<cradle::End>(*turn.answer()))
+            return {Entry::Kind::parent_spoke, {}};
         if (rc != link_passed && !entered.asked_password && watch.waited_too_long())
             return trouble("no pager answered within " + std::to_string(job.wait_seconds) + " seconds");
         if (!entered.asked_password && rc != link_passed && watch.parent_spoke())
@@ -109,8 +191,21 @@ Entry wait_for_pager(const CradleJob& job, const PortWatch& watch) {
         if (rc == link_passed) return {Entry::Kind::entered, {}};
         if (entered.asked_password) return trouble("the pager refused the group password");
         if (rc == link_wrong_pager) return trouble("the pager is locked or of the wrong kind");
-        if (tries >= 2) return trouble("the pager does not answer the handshake properly");
+        if (++tries > 2) return trouble("the pager does not answer the handshake properly");
     }
+}
+
+// A place given to a pager that then refused the group password is
+// accounted for as failed at the password.
+void report_refused_password(const CradleTurn& turn, ParentLine& parent) {
+    if (!turn.asked() || !turn.answer()) return;
+    const auto* deal = std::get_if<cradle::Deal>(&*turn.answer());
+    if (deal == nullptr) return;
+    cradle::PagerDone done;
+    done.pager = deal->pager;
+    done.result = link_invalid_password;
+    done.failed_step = Step::password;
+    parent.send(done);
 }
 
 void store_dealt(const cradle::Deal& deal) {
@@ -131,23 +226,22 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
         return 0;
     }
     parent.send(cradle::Ready{});
+    CradleTurn turn(job, parent);
     for (;;) {
         parent.send(cradle::Waiting{});
-        const Entry entry = wait_for_pager(job, watch);
+        const Entry entry = wait_for_pager(job, watch, turn);
         if (entry.kind == Entry::Kind::parent_spoke) return 0;  // the batch is given out
         if (entry.kind == Entry::Kind::trouble) {
+            report_refused_password(turn, parent);
             parent.send(cradle::Out{entry.trouble});
             return 0;
         }
         watch.first_pager_entered();
-        parent.send(cradle::PlaceWanted{});
-        std::string error;
-        const std::optional<cradle::ParentMessage> answer = parent.receive(error);
-        if (!answer) {
-            parent.send(cradle::Out{"the parent sent " + error});
+        if (!turn.ask_for_place()) {
+            parent.send(cradle::Out{"the parent sent " + turn.error()});
             return 0;
         }
-        const auto* deal = std::get_if<cradle::Deal>(&*answer);
+        const auto* deal = std::get_if<cradle::Deal>(&*turn.answer());
         if (deal == nullptr) return 0;
         pager = deal->pager;
         store_dealt(*deal);
@@ -158,7 +252,9 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
         plan.backup_dir = job.backup_dir;
         plan.password = job.group_password;
         plan.password_use = PasswordUse::group;
+        const bool new_password = pagerpsw[0] != '\0';
         const PagerOutcome outcome = program_entered_pager(plan, reports);
+        if (new_password && reports.password_written()) turn.password_changed();
         cradle::PagerDone done;
         done.pager = pager;
         done.result = outcome.result;

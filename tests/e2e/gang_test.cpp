@@ -189,9 +189,14 @@ bool port_free(const std::string& path) {
 
 class Cradles {
 public:
+    // Each cradle's pager is exchanged as soon as it is verified, unless its
+    // options begin with "--stays" (the pager stays in its cradle).
     explicit Cradles(const std::vector<std::vector<std::string>>& faults) {
-        for (const std::vector<std::string>& extra : faults) {
-            std::vector<std::string> options = {"--family", "wide", "--batch", "--verified-batch"};
+        for (std::vector<std::string> extra : faults) {
+            const bool stays = !extra.empty() && extra.front() == "--stays";
+            if (stays) extra.erase(extra.begin());
+            std::vector<std::string> options = {"--family", "wide"};
+            if (!stays) options.insert(options.end(), {"--batch", "--verified-batch"});
             options.insert(options.end(), extra.begin(), extra.end());
             dirs.push_back(std::make_unique<e2e::ScratchDir>("gang_e2e"));
             pagers.push_back(
@@ -487,3 +492,26 @@ TEST_F(GangE2E, TheRegistersRefusalsEndTheBatchWithTheStatusOfOneCradle) {
 }
 
 }  // namespace
+
+// A pager whose write password the batch has just changed is still in its
+// cradle while the other cradle finishes the batch, and both stay in when
+// it is complete: no cradle answers either with the group password, so no
+// password attempt of theirs is used.
+TEST_F(GangE2E, NoPasswordGoesToAPagerThatWasNotGivenAPlace) {
+    std::ofstream(work.path() + "/group.txt") << "WXYZ\n";
+    Cradles cradles({{"--stays", "--password", "WXYZ"}, {}});
+    std::vector<std::string> args = program_args(cradles, 4);
+    args.insert(args.end(), {"--yes", "--group-password-file", work.path() + "/group.txt"});
+    CommandLine run(args, work.path());
+    ASSERT_EQ(run.finish(), 0) << run.output();
+    const std::string stays = cradles.pagers[0]->cradle();
+    int done_in_stays = 0;
+    for (const json& e : run.events("done")) done_in_stays += e.value("cradle", "") == stays ? 1 : 0;
+    EXPECT_EQ(done_in_stays, 1) << run.output();
+    for (const auto& pager : cradles.pagers) {
+        const json state = pager->state();
+        ASSERT_TRUE(state.is_object()) << pager->cradle();
+        EXPECT_EQ(state["pager"].value("wrong_password_attempts", -1), 0) << state["pager"].dump();
+        EXPECT_FALSE(state["pager"].value("locked_for_good", true)) << pager->cradle();
+    }
+}
