@@ -247,6 +247,7 @@ public:
             insert_steps(row, outcome.steps);
             conn_->run(statements().finish_record,
                        {number(row), Value::of(outcome.verification), Value::of(outcome.backup_file)});
+            if (!outcome.passed()) conn_->run(statements().free_holdings, {number(row)});
             tx.commit();
         });
     }

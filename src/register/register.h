@@ -8,6 +8,7 @@
 // is released; group addresses are recorded but never held.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -110,6 +111,12 @@ struct Outcome {
     std::vector<StepResult> steps;
     std::string verification;
     std::string backup_file;
+
+    // Whether every step of the row passed: a pager that failed holds none
+    // of the codes it tried, so that it can be programmed again.
+    bool passed() const {
+        return std::none_of(steps.begin(), steps.end(), [](const StepResult& s) { return s.result <= 0; });
+    }
 };
 
 // A register that cannot do what was asked. `what()` is the message for the

@@ -173,6 +173,7 @@ Statements make_statements(Dialect dialect) {
     s.holder_of = std::string("SELECT record_id FROM held WHERE cap_code = ?1") +
                   (dialect == Dialect::postgresql ? " FOR UPDATE" : "");
     s.drop_holdings = "DELETE FROM held WHERE record_id = ?1 RETURNING cap_code";
+    s.free_holdings = "DELETE FROM held WHERE record_id = ?1";
     s.mark_released = "UPDATE records SET released_time = ?2, released_by = ?3 WHERE id = ?1";
     s.hold_if_free = "INSERT INTO held (cap_code, record_id) VALUES (?1, ?2) ON CONFLICT (cap_code) DO "
                      "NOTHING RETURNING cap_code";
@@ -193,12 +194,12 @@ Statements make_statements(Dialect dialect) {
     s.some_configs = "SELECT id, config FROM records WHERE id > ?1 ORDER BY id LIMIT 1000";
     s.set_config = "UPDATE records SET config = ?2, password_set = ?3 WHERE id = ?1";
     for (std::string* sql :
-         {&s.insert_record,   &s.record_by_uid,    &s.insert_address,    &s.insert_step,    &s.clear_steps,
-          &s.finish_record,   &s.list_records,     &s.list_by_cap_code,  &s.find_record,    &s.addresses_of,
-          &s.steps_of,        &s.holders,          &s.holder_of,         &s.drop_holdings,  &s.mark_released,
-          &s.hold_if_free,    &s.hold_taking_over, &s.holder_row,        &s.held_between,   &s.drop_expired,
-          &s.add_reservation, &s.end_reservations, &s.live_reservations, &s.stored_version, &s.clear_version,
-          &s.set_version,     &s.some_configs,     &s.set_config})
+         {&s.insert_record, &s.record_by_uid,   &s.insert_address,   &s.insert_step,       &s.clear_steps,
+          &s.finish_record, &s.list_records,    &s.list_by_cap_code, &s.find_record,       &s.addresses_of,
+          &s.steps_of,      &s.holders,         &s.holder_of,        &s.drop_holdings,     &s.free_holdings,
+          &s.mark_released, &s.hold_if_free,    &s.hold_taking_over, &s.holder_row,        &s.held_between,
+          &s.drop_expired,  &s.add_reservation, &s.end_reservations, &s.live_reservations, &s.stored_version,
+          &s.clear_version, &s.set_version,     &s.some_configs,     &s.set_config})
         *sql = spelled(*sql, dialect);
     return s;
 }

@@ -101,6 +101,7 @@ struct Statements {
     std::string holders;           // the holding of cap code ?1
     std::string holder_of;         // the row holding cap code ?1, locked for a release
     std::string drop_holdings;     // of row ?1, giving their cap codes
+    std::string free_holdings;     // of row ?1, the row kept as it was
     std::string mark_released;     // row ?1 at ?2 by ?3
     std::string hold_if_free;      // cap code ?1 for row ?2 unless held
     std::string hold_taking_over;  // cap code ?1 for row ?2, whoever held it

@@ -159,6 +159,7 @@ public:
                 .bind(2, outcome.verification)
                 .bind(3, outcome.backup_file)
                 .run();
+            if (!outcome.passed()) statement(statements().free_holdings).bind(1, row).run();
             tx.commit();
         });
     }

@@ -117,9 +117,9 @@ TEST_F(RegisterCommand, ShowExportNextFreeAndRelease) {
         {"next free in another frame", make(What::next_free, 0, 0, 5, 8, 4001), exit_ok, "4001\n", ""},
         {"no room for the batch", make(What::next_free, 0, 0, 5, 1, 2097150), exit_failed, "",
          "No batch of 5"},
-        {"release a held code", make(What::release, 0, 4008), exit_ok, "Released 0004008\n", ""},
-        {"release it again", make(What::release, 0, 4008), exit_failed, "",
-         "0004008 is not held by any pager."},
+        {"release a held code", make(What::release, 0, 4016), exit_ok, "Released 0004016\n", ""},
+        {"release it again", make(What::release, 0, 4016), exit_failed, "",
+         "0004016 is not held by any pager."},
         {"a group code is never held", make(What::release, 0, 1234567), exit_failed, "", "is not held"},
         {"nothing asked", make(What::none, 0, 0), exit_usage, "", "name one of"},
     };
@@ -129,7 +129,7 @@ TEST_F(RegisterCommand, ShowExportNextFreeAndRelease) {
         EXPECT_NE(out.str().find(c.out_has), std::string::npos) << out.str();
         EXPECT_NE(err.str().find(c.err_has), std::string::npos) << err.str();
     }
-    EXPECT_EQ(reg->next_free(1, 8, 4000), 4008u);  // released above
+    EXPECT_EQ(reg->next_free(2, 8, 4000), 4008u);  // 4008 failed, 4016 released above
 }
 
 TEST_F(RegisterCommand, ExportWritesTheRowsConfigurationByteForByte) {

@@ -118,6 +118,38 @@ TEST_P(RegisterCases, OnlyIndividualAddressesAreGuarded) {
     }
 }
 
+TEST_P(RegisterCases, AFailedPagerHoldsNothingAndCanBeProgrammedAgain) {
+    struct Case {
+        const char* name;
+        std::vector<reg::StepResult> steps;
+        bool still_held;
+    };
+    const Case cases[] = {
+        {"every step passed", {{"System Data", 1}, {"Verify", 1}}, true},
+        {"a step failed", {{"System Data", 1}, {"Messages", -3}}, false},
+        {"stopped before its first step", {{"Password", -1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::ScratchDir own("case");
+        reg = GetParam().open(own.path());
+        const auto rows = batch("F1", 4000, 8, 2);
+        ASSERT_EQ(rows.size(), 2u);
+        reg->finish(rows[1], {c.steps, "", ""});
+
+        const auto kept = reg->find(rows[1]);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->addresses[0].cap_code, 4008u);
+        const std::vector<std::uint32_t> held =
+            c.still_held ? std::vector<std::uint32_t>{4000, 4008} : std::vector<std::uint32_t>{4000};
+        EXPECT_EQ(reg->held_between(0, 3000000), held);
+        Record again = programmed(4008, false, 0, false, "", 0);
+        EXPECT_EQ(reg->claim(again, false).empty(), !c.still_held);
+        EXPECT_EQ(again.row != 0, !c.still_held);
+        reg.reset();
+    }
+}
+
 TEST_P(RegisterCases, ReadsVerificationsAndBackupsHoldNothing) {
     for (const reg::Action action : {reg::Action::read, reg::Action::verify, reg::Action::backup}) {
         Record r = programmed(5000, false, 0, false, "", 0);
