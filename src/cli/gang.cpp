@@ -75,6 +75,7 @@ private:
     std::vector<GangPager> pagers_;  // every pager given out, in batch order
     int signal_ = 0;
     std::optional<cradle::RefusedBy> refused_by_;  // the register's first refusal
+    bool wrong_model_ = false;                     // a cradle's pager contradicted --model
     std::optional<std::int64_t> kill_after_ms_;
 };
 
@@ -98,6 +99,7 @@ void Gang::start_workers() {
         job.allow_reuse = request_.allow_reuse;
         job.batch_id = batch_id;
         job.wait_seconds = request_.wait_seconds;
+        job.model = request_.model;
         cradles_[i].worker = workers::start([&job](int fd) { return run_cradle_worker(fd, job); });
         if (cradles_[i].worker.pid < 0) {
             status_[i].out = "no process could be started for it";
@@ -177,11 +179,14 @@ void Gang::take(std::size_t i, const cradle::StepReport& m) {
                                                                      : "failed";
     s.step = step;
     if (m.state == cradle::StepState::passed) ++s.steps_done;
+    json event = {{"event", "step"}, {"step", step}, {"result", state}};
+    if (s.pager > 0) event["pager"] = s.pager;
+    if (m.state == cradle::StepState::failed) event["code"] = m.rc;
     display_.changed(i,
                      m.state == cradle::StepState::started
                          ? ""
                          : "pager " + std::to_string(s.pager) + ": " + step + " " + state,
-                     {{"event", "step"}, {"pager", s.pager}, {"step", step}, {"state", state}, {"rc", m.rc}});
+                     event);
 }
 
 void Gang::take(std::size_t i, const cradle::PagerDone& m) {
@@ -212,17 +217,16 @@ void Gang::take(std::size_t i, const cradle::PagerDone& m) {
     }
     display_.changed(
         i, "pager " + std::to_string(m.pager) + (why.empty() ? " programmed" : " FAILED (" + why + ")"),
-        {{"event", "done"},
-         {"pager", m.pager},
-         {"passed", why.empty()},
-         {"result", m.result},
-         {"reason", why}});
+        why.empty()
+            ? json{{"event", "pager_done"}, {"pager", m.pager}, {"result", "programmed"}}
+            : json{{"event", "pager_done"}, {"pager", m.pager}, {"result", "failed"}, {"reason", why}});
 }
 
 void Gang::take(std::size_t i, const cradle::Out& m) {
     CradleStatus& s = status_[i];
     s.out = m.reason;
     s.state = CradleState::out;
+    wrong_model_ = wrong_model_ || m.wrong_model;
     s.pager = 0;
     display_.changed(i, "out of the batch: " + s.out, {{"event", "out"}, {"reason", s.out}});
 }
@@ -335,7 +339,7 @@ void Gang::summary() {
         for (const GangPager& p : s.failed) failed_list.push_back(p.pager);
         display_.note(text, {{"event", "cradle"},
                              {"cradle", s.port},
-                             {"passed", s.passed},
+                             {"programmed", s.passed},
                              {"failed", failed_list},
                              {"out", s.out},
                              {"stopped", stopped}});
@@ -357,10 +361,10 @@ void Gang::summary() {
     else if (dealer_.stopped_at_unusable() || refused_by_)
         end += "; " + dealer_.ended();
     display_.note(end, {{"event", "summary"},
-                        {"passed", passed},
+                        {"programmed", passed},
                         {"failed", failed.size()},
+                        {"of", request_.settings.num_pgrs},
                         {"given_out", dealer_.dealt()},
-                        {"count", request_.settings.num_pgrs},
                         {"stopped_before_unusable", dealer_.stopped_at_unusable()},
                         {"status", exit_status()}});
 }
@@ -376,6 +380,7 @@ int Gang::exit_status() const {
         any_opened = any_opened || cradles_[i].opened;
     }
     if (refused_by_) return *refused_by_ == cradle::RefusedBy::held_cap_code ? exit_reuse : exit_register;
+    if (wrong_model_) return exit_wrong_model;
     if (dealer_.stopped_at_unusable()) return exit_failed;
     if (dealer_.dealt() == 0) return any_opened ? exit_no_pager : exit_port;
     if (any_failed || passed < request_.settings.num_pgrs) return exit_failed;

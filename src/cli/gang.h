@@ -21,11 +21,13 @@ struct GangRequest {
     bool allow_reuse = false;
     bool json = false;
     int wait_seconds = 30;  // for each cradle's first pager to answer
+    int model = 0;          // the model asked for; 0: each pager's own
 };
 
 // Runs the batch with the image as loaded (each worker starts from it) and
 // returns the exit status: 0 when every pager of the batch passed, 1 when a
 // pager failed or the batch ended short of its count, 4 when no cradle's
-// port could be opened, 5 when no cradle found a pager, 128 + the signal
+// port could be opened, 5 when no cradle found a pager, 10 when a cradle's
+// pager is not the model asked for (it is not written), 128 + the signal
 // when a signal ended it.
 int run_gang(const GangRequest& request);

@@ -59,6 +59,7 @@ int program_on_several_cradles(const GangProgramArgs& args, const CommandContext
     request.allow_reuse = ctx.options.allow_reuse;
     request.verify = args.verify;
     request.wait_seconds = args.wait_seconds;
+    request.model = args.model;
     request.backup_dir = ctx.options.backup;
     return run_gang(request);
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "image/pager_image.h"
+#include "link/entry.h"
 #include "link/serial_line.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
@@ -14,6 +15,7 @@
 #include "workflow/batch_image.h"
 #include "workflow/cradle_messages.h"
 #include "workflow/pager_entry.h"
+#include "workflow/pager_model.h"
 #include "workflow/pager_steps.h"
 #include "workflow/register_hooks.h"
 
@@ -237,6 +239,14 @@ int program_cradle(const CradleJob& job, ParentLine& parent, RegisterHooks* reco
             return 0;
         }
         watch.first_pager_entered();
+        // Each pager gets the configuration encoded for its own model,
+        // before it is given a place or anything is written to it.
+        const PagerModel model = model_for_pager(entry_model_byte(), job.model);
+        if (model.id == 0) {
+            parent.send(cradle::Out{model.problem, true});
+            return 0;
+        }
+        encode_image_for_model(model.id);
         if (!turn.ask_for_place()) {
             parent.send(cradle::Out{"the parent sent " + turn.error()});
             return 0;

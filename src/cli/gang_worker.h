@@ -33,6 +33,7 @@ struct CradleJob {
     bool allow_reuse = false;
     std::string batch_id;   // the register's id of the whole batch
     int wait_seconds = 30;  // for the cradle's first pager to answer
+    int model = 0;          // the model asked for; 0: each pager's own
 };
 
 // The worker's whole life on its socket `fd`; returns its exit status.

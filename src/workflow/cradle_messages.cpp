@@ -150,8 +150,13 @@ void from_json(const json& j, PagerDone& m) {
     m.mismatch = text(j, "mismatch");
 }
 
-void to_json(json& j, const Out& m) { j = {{"reason", m.reason}}; }
-void from_json(const json& j, Out& m) { m.reason = text(j, "reason"); }
+void to_json(json& j, const Out& m) { j = {{"reason", m.reason}, {"wrong_model", m.wrong_model}}; }
+void from_json(const json& j, Out& m) {
+    m.reason = text(j, "reason");
+    const json& wrong = field(j, "wrong_model");
+    if (!wrong.is_boolean()) throw Malformed("its \"wrong_model\" is neither true nor false");
+    m.wrong_model = wrong.get<bool>();
+}
 
 void to_json(json& j, const Stopped& m) { j = {{"pager", m.pager}}; }
 void from_json(const json& j, Stopped& m) { m.pager = static_cast<int>(integer(j, "pager", 0, INT32_MAX)); }

@@ -60,7 +60,8 @@ struct PagerDone {
 };
 struct Out {
     static constexpr const char* type = "out";
-    std::string reason;  // why the cradle cannot go on
+    std::string reason;        // why the cradle cannot go on
+    bool wrong_model = false;  // its pager is not the model asked for
 };
 struct Stopped {
     static constexpr const char* type = "stopped";

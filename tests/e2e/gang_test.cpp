@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "event_schema.h"
 
 namespace {
 
@@ -238,7 +239,9 @@ TEST_F(GangE2E, EveryPagerHoldsItsPlaceOfTheBatchWhateverBecomesOfTheOtherCradle
     CommandLine run(program_args(cradles, count), work.path());
     const std::string leaving = cradles.pagers[3]->cradle();
     ASSERT_TRUE(run.wait_for(
-        [&](const json& e) { return e.value("event", "") == "done" && e.value("cradle", "") == leaving; },
+        [&](const json& e) {
+            return e.value("event", "") == "pager_done" && e.value("cradle", "") == leaving;
+        },
         90s))
         << run.output();
     cradles.pagers[3]->stop();
@@ -263,8 +266,8 @@ TEST_F(GangE2E, EveryPagerHoldsItsPlaceOfTheBatchWhateverBecomesOfTheOtherCradle
     // A pager that passed holds its address; one that failed is listed.
     std::multiset<std::uint32_t> passed, failed_listed;
     std::set<int> failed_pagers;
-    for (const json& e : run.events("done"))
-        if (e["passed"].get<bool>()) passed.insert(place_of(e["pager"].get<int>()));
+    for (const json& e : run.events("pager_done"))
+        if (e["result"] == "programmed") passed.insert(place_of(e["pager"].get<int>()));
     for (const json& e : run.events("failed")) {
         failed_listed.insert(e["address1"].get<std::uint32_t>());
         failed_pagers.insert(e["pager"].get<int>());
@@ -284,7 +287,11 @@ TEST_F(GangE2E, EveryPagerHoldsItsPlaceOfTheBatchWhateverBecomesOfTheOtherCradle
     const std::vector<json> summary = run.events("summary");
     ASSERT_EQ(summary.size(), 1u);
     EXPECT_EQ(summary[0]["given_out"], count);
+    EXPECT_EQ(summary[0]["of"], count);
+    EXPECT_EQ(summary[0]["programmed"], passed.size());
     EXPECT_EQ(summary[0]["status"], 1);
+    EXPECT_EQ(run.events("end").at(0)["status"], 1);
+    EXPECT_EQ(e2e::event_schema_problems(run.output(), work.path()), "");
 
     // One register row per pager of the batch, under one batch id, each
     // with its place; the failed ones recorded as failed.
@@ -331,6 +338,7 @@ TEST_F(GangE2E, ASignalEndsEveryCradleAndGivesEveryPortBack) {
         for (const json& e : run.events("cradle")) reported.insert(e.value("cradle", ""));
         EXPECT_EQ(reported.size(), 4u) << "what each cradle did";
         EXPECT_FALSE(run.events("summary").empty());
+        EXPECT_EQ(e2e::event_schema_problems(run.output(), work.path()), "");
     }
 }
 
@@ -428,6 +436,7 @@ TEST_F(GangE2E, WaitBoundsTheWaitForEachCradlesFirstPager) {
         CommandLine run(args, work.path());
         EXPECT_EQ(run.finish(), 5) << run.output();
         EXPECT_EQ(run.events("out").size(), 2u) << run.output();
+        EXPECT_EQ(e2e::event_schema_problems(run.output(), work.path()), "");
         EXPECT_TRUE(run.events("pager").empty()) << run.output();
     }
     // One empty cradle leaves the batch; the other programs every pager.
@@ -484,7 +493,7 @@ TEST_F(GangE2E, TheRegistersRefusalsEndTheBatchWithTheStatusOfOneCradle) {
         for (const auto& pager : cradles.pagers) EXPECT_TRUE(programmed(*pager).empty());
         if (cradle_count > 1) {
             bool reason = false;
-            for (const json& e : run.events("done"))
+            for (const json& e : run.events("pager_done"))
                 reason = reason || e.value("reason", "").find("not recorded: ") != std::string::npos;
             EXPECT_TRUE(reason) << "the register's own reason\n" << run.output();
         }
@@ -506,7 +515,7 @@ TEST_F(GangE2E, NoPasswordGoesToAPagerThatWasNotGivenAPlace) {
     ASSERT_EQ(run.finish(), 0) << run.output();
     const std::string stays = cradles.pagers[0]->cradle();
     int done_in_stays = 0;
-    for (const json& e : run.events("done")) done_in_stays += e.value("cradle", "") == stays ? 1 : 0;
+    for (const json& e : run.events("pager_done")) done_in_stays += e.value("cradle", "") == stays ? 1 : 0;
     EXPECT_EQ(done_in_stays, 1) << run.output();
     for (const auto& pager : cradles.pagers) {
         const json state = pager->state();
@@ -515,3 +524,55 @@ TEST_F(GangE2E, NoPasswordGoesToAPagerThatWasNotGivenAPlace) {
         EXPECT_FALSE(state["pager"].value("locked_for_good", true)) << pager->cradle();
     }
 }
+
+namespace {
+
+// The last pager programmed on the cradle, as its system data.
+json last_system_data(const e2e::VirtualPager& pager) {
+    const json state = pager.state_when([](const json& j) { return j.contains("programmed"); });
+    if (!state.is_object() || !state.contains("programmed") || state.at("programmed").empty()) return {};
+    return state.at("programmed").back().at("system_data");
+}
+
+// Each cradle's pager gets the file encoded for the model it reports; a
+// --model the pagers contradict is refused before anything is written.
+TEST_F(GangE2E, EachCradleEncodesTheFileForItsOwnPager) {
+    const std::vector<std::vector<std::string>> model_100(2, {"--model", "100"});
+    json wanted;
+    {
+        Cradles alone(std::vector<std::vector<std::string>>(1, {"--model", "100"}));
+        std::vector<std::string> args = program_args(alone, 1);
+        args[3] = work.path() + "/alone.db";
+        args.insert(args.end(), {"--model", "100"});
+        CommandLine run(args, work.path());
+        ASSERT_EQ(run.finish(), 0) << run.output();
+        wanted = last_system_data(*alone.pagers[0]);
+        ASSERT_FALSE(wanted.is_null());
+    }
+    {
+        Cradles cradles(model_100);
+        CommandLine run(program_args(cradles, 1), work.path());
+        EXPECT_EQ(run.finish(), 0) << run.output();
+        std::vector<json> held;
+        for (const auto& pager : cradles.pagers)
+            if (json data = last_system_data(*pager); !data.is_null()) held.push_back(data);
+        ASSERT_EQ(held.size(), 1u) << run.output();
+        EXPECT_EQ(held[0], wanted) << "encoded as model 100";
+        EXPECT_EQ(e2e::event_schema_problems(run.output(), work.path()), "");
+    }
+    {
+        Cradles cradles(model_100);
+        std::vector<std::string> args = program_args(cradles, 2);
+        args[3] = work.path() + "/refused.db";
+        args.insert(args.end(), {"--model", "97"});
+        CommandLine run(args, work.path());
+        EXPECT_EQ(run.finish(), 10) << run.output();
+        for (const auto& pager : cradles.pagers) EXPECT_TRUE(programmed(*pager).empty());
+        const std::vector<json> out = run.events("out");
+        ASSERT_EQ(out.size(), 2u) << run.output();
+        EXPECT_NE(out[0].value("reason", "").find("model 100, not model 97"), std::string::npos) << out[0];
+        EXPECT_EQ(e2e::event_schema_problems(run.output(), work.path()), "");
+    }
+}
+
+}  // namespace

@@ -21,6 +21,7 @@ TEST(CradleMessages, EveryWorkerMessageReadsBackAsSent) {
                                              failed,
                                              refused,
                                              Out{"the port went away"},
+                                             Out{"the pager reports model 98", true},
                                              Stopped{0},
                                              Stopped{12}};
     for (const WorkerMessage& message : sent) {
