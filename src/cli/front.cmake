@@ -1,6 +1,7 @@
 list(APPEND LAYER_SOURCES
   commands.cpp
   config_commands.cpp
+  completion.cpp
   config_io.cpp
   exit_status.cpp
   front.cpp

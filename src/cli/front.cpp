@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/completion.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/report.h"
@@ -173,6 +174,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_flag("--version", o.show_version, "show the version and exit");
     app.add_flag("--list-ports", o.list_ports, "list the serial ports of this machine and exit");
     app.add_option("arguments", o.positional);
+    // Hidden (no description): the build writes the installed completion with it.
+    app.add_option("--completion", line.completion)->type_name("SHELL");
 
     struct Declared {
         CLI::App* app;
@@ -260,6 +263,15 @@ int run_command_line(const ProgramFamily& family, const CommandLine& line) {
         std::fputs(line.usage.c_str(), stdout);
         return exit_ok;
     }
+    if (!line.completion.empty()) {
+        if (line.completion != "bash") {
+            std::fprintf(stderr, "%s: --completion: only bash is known, not %s\n", program.c_str(),
+                         line.completion.c_str());
+            return exit_usage;
+        }
+        std::fputs(bash_completion(*line.parser, program).c_str(), stdout);
+        return exit_ok;
+    }
     if (line.options.show_version) {
         std::fputs(version_text(program, program_version()).c_str(), stdout);
         return exit_ok;
@@ -285,7 +297,8 @@ int program_main(const ProgramFamily& family, int argc, const char* const* argv)
     const CommandLine line = parse_command_line(argc, argv);
     const int status = run_command_line(family, line);
     const bool editor = line.command == nullptr && line.options.error.empty() && line.help.empty() &&
-                        !line.options.show_help && !line.options.show_version && !line.options.list_ports;
+                        !line.options.show_help && !line.options.show_version && !line.options.list_ports &&
+                        line.completion.empty();
     if (editor) return status;
     return end_run(line.command != nullptr ? line.command->name : nullptr, status,
                    json_asked(line, argc, argv));

@@ -16,6 +16,7 @@ struct CommandLine {
     bool json = false;                 // the subcommand's --json
     std::string help;                  // the subcommand's --help text: print it and end
     std::string usage;                 // the program's usage text
+    std::string completion;            // --completion SHELL: print that shell's completion and end
     // The parser, kept as long as `run`: a subcommand reads what it parsed
     // (which of its own subcommands, whether an option was given) when it runs.
     std::shared_ptr<CLI::App> parser;
