@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/timing.h"
 #include "workflow/pager_backup.h"
+#include "workflow/pager_entry.h"
 #include "workflow/steps_family.h"
 
 #include <cctype>
@@ -345,6 +346,16 @@ int verify_pager(const std::string& password, PasswordUse use, std::vector<Misma
 void set_programming_settings(const ProgrammingSettings& new_settings) { settings = new_settings; }
 const ProgrammingSettings& programming_settings() { return settings; }
 
+namespace {
+
+// The answer a pager of the plan was entered with; none when it was not asked.
+PasswordAnswer plan_answer(const PagerPlan& plan) {
+    if (plan.password.empty()) return {plan.password_use, {}};
+    return answer_with(plan.password, plan.password_use);
+}
+
+}  // namespace
+
 PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer) {
     PagerOutcome outcome;
     const PagerAddresses addresses = image_addresses();
@@ -360,6 +371,11 @@ PagerOutcome program_entered_pager(const PagerPlan& plan, StepObserver& observer
         std::string why;
         if (const int rc = backup_pager(plan.backup_dir, outcome.backup_path, why, observer); rc < 0)
             return stop(Step::backup, rc, "Backup not written: " + why);
+        // A pager may leave command mode once it has been read: the write
+        // begins with an entry of its own, answered as the first one was.
+        trace_note("backup: entering command mode again to write");
+        if (const int rc = enter_pager(plan_answer(plan), silent_observer()).result; rc != link_passed)
+            return stop(Step::entry, rc < 0 ? rc : link_not_acknowledged, "");
     }
     if (std::string why = hooks->before_programming(plan.pager, addresses); !why.empty())
         return stop(Step::entry, -1, why);

@@ -403,6 +403,33 @@ TEST_F(CommandLinePager, ABackupIsWhatReadWritesOfThePager) {
     EXPECT_EQ(e2e::read_file(path("before.cfw")).rfind("5.01", 0), 0u);
 }
 
+// A pager that leaves command mode once it has been read is entered again,
+// with its password, before the write that follows the backup.
+TEST_F(CommandLinePager, TheWriteAfterABackupBeginsWithItsOwnEntry) {
+    start_pager({"--password", "AB12", "--leave-after-read"});
+    std::ofstream(path("group.txt")) << "AB12\n";
+    fs::create_directory(path("backups"));
+    const e2e::CommandRun r = run(WIDEEDIT_PATH, {"program", golden_wide, "--model", "100", "--backup",
+                                                  "backups", "--group-password-file", "group.txt"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const json state = pager->state_when([](const json& j) { return j.contains("received"); });
+    std::vector<std::string> log;
+    for (const json& line : state.at("received")) log.push_back(line.get<std::string>());
+    const auto at = [&log](const std::string& start, std::size_t from) {
+        for (std::size_t i = from; i < log.size(); ++i)
+            if (log[i].rfind(start, 0) == 0) return i;
+        return log.size();
+    };
+    const std::size_t left = at("command mode left", 0);
+    const std::size_t entry = at("entry:", left);
+    const std::size_t answered = at("password accepted", entry);
+    const std::size_t written = at("command E", answered);
+    EXPECT_LT(left, entry) << state.dump();
+    EXPECT_LT(entry, answered) << state.dump();
+    EXPECT_LT(answered, written) << state.dump();
+    EXPECT_EQ(state.at("faults").size(), 0u) << state.dump();
+}
+
 // The hidden password question keeps echo off after Ctrl-Z and fg, when
 // the shell has put echo back on the way.
 TEST_F(CommandLinePager, TheHiddenQuestionStaysHiddenAfterStopAndContinue) {

@@ -203,6 +203,10 @@ std::string PagerEngine::on_command(std::uint8_t b) {
         if (a[0] != ACK) return a;
         note("command H: message memory read");
         if (awaiting_read_back_) read_back_ = true, awaiting_read_back_ = false;
+        if (faults_.leave_after_read) {
+            note("command mode left after the read (fault injected)");
+            state_ = State::idle;
+        }
         return a + answer_messages();
     }
     default: fault("unknown command " + printable(b)); return one(NAK);

@@ -28,15 +28,16 @@ PagerMemory factory_memory();
 
 // Misbehaviour on request, for tests of the program's failure paths.
 struct Faults {
-    int silent_stx = 0;         // STX bytes left unanswered before the first ACK
-    std::string no_ack;         // command letters answered with NAK instead of ACK
-    int verdict = -1;           // entry verdict byte sent instead of the right one
-    int bad_checksum_at = -1;   // address of a read record sent with a wrong checksum
-    int lower_case_at = -1;     // address of a read record sent in lower-case hex
-    bool extra_record = false;  // the record at 0x00F0 in the answer to "H"
-    long silent_after = -1;     // bytes received after which nothing is answered
-    bool refuse_clock = false;  // the clock record's transfer answered with NAK
-    int store_wrong_at = -1;    // memory address whose written byte is stored wrong (low bit flipped)
+    int silent_stx = 0;             // STX bytes left unanswered before the first ACK
+    std::string no_ack;             // command letters answered with NAK instead of ACK
+    int verdict = -1;               // entry verdict byte sent instead of the right one
+    int bad_checksum_at = -1;       // address of a read record sent with a wrong checksum
+    int lower_case_at = -1;         // address of a read record sent in lower-case hex
+    bool extra_record = false;      // the record at 0x00F0 in the answer to "H"
+    long silent_after = -1;         // bytes received after which nothing is answered
+    bool refuse_clock = false;      // the clock record's transfer answered with NAK
+    int store_wrong_at = -1;        // memory address whose written byte is stored wrong (low bit flipped)
+    bool leave_after_read = false;  // command mode ends after the answer to "H"
 };
 
 inline constexpr int NAK = 0x15;

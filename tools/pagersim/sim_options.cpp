@@ -156,6 +156,8 @@ void add_fault_options(CLI::App& app, Faults& f, long& drop_after) {
         ->group(group);
     app.add_flag("--refuse-clock", f.refuse_clock, "answer the clock record's transfer with NAK")
         ->group(group);
+    app.add_flag("--leave-after-read", f.leave_after_read, "leave the command mode after answering \"H\"")
+        ->group(group);
     add_number(app, "--store-wrong", "acknowledge every write but store the byte at ADDR wrong", 0, 0xFFFF,
                [&f](long n) { f.store_wrong_at = static_cast<int>(n); })
         ->type_name("ADDR")
