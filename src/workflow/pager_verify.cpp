@@ -2,6 +2,7 @@
 
 #include "forms/page_view.h"
 #include "image/addresses.h"
+#include "image/family.h"
 
 #include <cstdio>
 #include <set>
@@ -46,6 +47,21 @@ std::string byte_text(int value) {
     return s;
 }
 
+// A subaddress as page 1 shows it: A to D.
+std::string subaddress_text(int code) {
+    const int index = code - this_family().subaddress_base;
+    if (index < 0 || index > 3) return std::to_string(code);
+    return std::string(1, static_cast<char>('A' + index));
+}
+
+// The field of page 14 that sets entry 11 to 15, the pager's receive-inhibition
+// codes (the page shows them as typed, not as the pager holds them).
+std::string code_field(int entry) {
+    static constexpr const char* codes[5] = {"SOH", "HED", "INH", "CAN", "STX"};
+    return std::string("Page 14, \"") + codes[entry - 11] + "\" CODE (system data entry " +
+           std::to_string(entry) + ")";
+}
+
 // The system data entries that hold each address (its codeword and the
 // frame nibble in the low bits of entry 0 for address 1).
 void mark_address_entries(int slot, std::set<int>& explained) {
@@ -59,17 +75,20 @@ void compare_addresses(const PagerImage& sent, const PagerImage& read, std::vect
     static constexpr AddressReader addresses[6] = {radrs1, radrs2, radrs3, radrs4, radrs5, radrs6};
     static constexpr SubaddressReader subaddresses[4] = {rma3, rma4, rma5, rma6};
     for (int slot = 0; slot < 6; ++slot) {
-        const std::uint32_t a = decoded(sent, addresses[slot]), b = decoded(read, addresses[slot]);
+        // Two ways of holding no address both show "none": their bytes are
+        // named by their entries, if nothing else explains them.
+        const std::string a = address_text(decoded(sent, addresses[slot]));
+        const std::string b = address_text(decoded(read, addresses[slot]));
         if (a == b) continue;
-        out.push_back({"Page 1, ADDRESS " + std::to_string(slot + 1), address_text(a), address_text(b)});
+        out.push_back({"Page 1, ADDRESS " + std::to_string(slot + 1), a, b});
         mark_address_entries(slot, explained);
         if (slot == 0) explained.insert(0);
     }
     for (int i = 0; i < 4; ++i) {
         const int a = decoded(sent, subaddresses[i]), b = decoded(read, subaddresses[i]);
         if (a != b)
-            out.push_back({"Page 1, ADDRESS " + std::to_string(i + 3) + " SUBADDRESS", std::to_string(a),
-                           std::to_string(b)});
+            out.push_back({"Page 1, ADDRESS " + std::to_string(i + 3) + " SUBADDRESS", subaddress_text(a),
+                           subaddress_text(b)});
     }
 }
 
@@ -118,13 +137,8 @@ std::vector<Mismatch> compare_pager_memory(const PagerImage& sent, const PagerIm
     if (out.size() == named_before) {
         for (int entry = 0; entry < rom_size; ++entry) {
             if (sent.rom[entry] == read.rom[entry] || explained.count(entry) != 0) continue;
-            // Page 14 shows the codes as typed, not as the pager holds them.
-            const bool inhibition = entry >= 11 && entry <= 15;
-            char field[80];
-            std::snprintf(field, sizeof field, "%s%d%s",
-                          inhibition ? "Page 14, RECEIVE-INHIBITION CODES (system data entry "
-                                     : "System data entry ",
-                          entry, inhibition ? ")" : "");
+            const std::string field =
+                entry >= 11 && entry <= 15 ? code_field(entry) : "System data entry " + std::to_string(entry);
             out.push_back({field, byte_text(sent.rom[entry]), byte_text(read.rom[entry])});
         }
     }

@@ -221,7 +221,8 @@ TEST(PagerVerify, DifferencesAreNamedByTheirFields) {
         {"Page 8, PRESET MESSAGE 10", [](PagerImage& m) { m.func010[0] ^= 1; }},
         {"Page 5, POWER ON MESSAGE", [](PagerImage& m) { m.stp01[15] ^= 1; }},
         {"Page 5, REPEAT PAGE INHIBIT", [](PagerImage& m) { m.rom[5] ^= 1; }},
-        {"Page 14, RECEIVE-INHIBITION CODES (system data entry 11)", [](PagerImage& m) { m.rom[11] ^= 1; }},
+        {"Page 14, \"SOH\" CODE (system data entry 11)", [](PagerImage& m) { m.rom[11] ^= 1; }},
+        {"Page 14, \"STX\" CODE (system data entry 15)", [](PagerImage& m) { m.rom[15] ^= 1; }},
         {"System data entry 52", [](PagerImage& m) { m.rom[52] ^= 1; }},  // no page shows it
     };
     EXPECT_TRUE(compare_pager_memory(sent, sent).empty());
@@ -235,6 +236,35 @@ TEST(PagerVerify, DifferencesAreNamedByTheirFields) {
         EXPECT_NE(found[0].sent, found[0].read);
         EXPECT_EQ(pager_image.rom, sent.rom) << "the image in use stays";
     }
+}
+
+// A difference is never shown as two equal values: two images may hold
+// "no address" in other bytes.
+TEST(PagerVerify, NoDifferenceShowsTwoEqualValues) {
+    reset_pager_image();
+    adrs1(0);  // no address 1: what frame its entry 0 holds does not show
+    PagerImage sent = pager_image, read = pager_image;
+    sent.rom[0] = (sent.rom[0] & 0xF0) | 0x00;
+    read.rom[0] = (read.rom[0] & 0xF0) | 0x05;
+    const std::vector<Mismatch> found = compare_pager_memory(sent, read);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].field, "System data entry 0");
+    EXPECT_NE(found[0].sent, found[0].read);
+}
+
+TEST(PagerVerify, SubaddressesAreShownAsLetters) {
+    reset_pager_image();
+    const PagerImage sent = pager_image;
+    PagerImage read = sent;
+    read.rom[38] ^= 0x08;  // address 3's subaddress bits
+    bool named = false;
+    for (const Mismatch& m : compare_pager_memory(sent, read)) {
+        if (m.field != "Page 1, ADDRESS 3 SUBADDRESS") continue;
+        named = true;
+        EXPECT_TRUE(m.sent.size() == 1 && m.sent[0] >= 'A' && m.sent[0] <= 'D') << m.sent;
+        EXPECT_TRUE(m.read.size() == 1 && m.read[0] >= 'A' && m.read[0] <= 'D') << m.read;
+    }
+    EXPECT_TRUE(named);
 }
 
 TEST_F(PagerSteps, VerificationInTheBatch) {
