@@ -316,7 +316,9 @@ CommandRun declare_program(CLI::App& app) {
     app.add_option("--step", args->step, "address step from pager to pager: 0, 1 or 8 (default 1)")
         ->type_name("0|1|8")
         ->check(one_of({0, 1, 8}));
-    app.add_option("--advance", args->advance, "the addresses that advance: 1, 2 or 1,2 (default 1,2)")
+    app.add_option("--advance", args->advance,
+                   "the addresses that advance by the step: 1, 2 or 1,2; 3 to 6 follow 2 "
+                   "(default 1,2: every address, whatever the step)")
         ->type_name("LIST")
         ->delimiter(',')
         ->check(one_of({1, 2}));

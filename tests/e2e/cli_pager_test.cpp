@@ -142,6 +142,44 @@ TEST_F(CommandLinePager, BatchOfThreeWithStepEightAdvancesEachPager) {
         EXPECT_EQ(address1(state.at("programmed").at(i).at("system_data")), expected[i]) << i;
 }
 
+// Without --advance every address of the file moves on by the step, with
+// step 8 as with step 1: no two pagers of a batch share an address.
+TEST_F(CommandLinePager, WithoutAdvanceEveryAddressAdvancesByTheStep) {
+    for (const int step : {1, 8}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        start_pager({"--batch", "--verified-batch"});
+        const std::string site = path("step" + std::to_string(step) + ".db");
+        e2e::CommandSetup setup;
+        setup.dir = dir.path();
+        setup.timeout = 170s;
+        const e2e::CommandRun r =
+            e2e::run_command({WIDEEDIT_PATH, "program", golden_wide, "--model", "100", "--count", "2",
+                              "--step", std::to_string(step), "--port", pager->cradle(), "--register", site},
+                             setup);
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        const e2e::CommandRun rows =
+            e2e::run_command({WIDEEDIT_PATH, "register", "list", "--json", "--register", site});
+        ASSERT_EQ(rows.status, 0) << rows.err;
+        std::vector<json> pagers(2);
+        for (const std::string& line : e2e::lines_of(rows.out)) {
+            const json row = json::parse(line, nullptr, false);
+            if (row.is_object() && row.value("event", "") == "row")
+                pagers.at(row.value("batch_pager", 1) - 1) = row;
+        }
+        int addresses = 0;
+        for (int slot = 0; slot < 6; ++slot) {
+            const json& first = pagers[0].at("addresses").at(slot);
+            const json& second = pagers[1].at("addresses").at(slot);
+            const auto code = first.value("cap_code", 0u);
+            if (code == 0) continue;
+            ++addresses;
+            EXPECT_EQ(second.value("cap_code", 0u), code + step) << "address " << slot + 1;
+            EXPECT_TRUE(first.value("advanced", false)) << "address " << slot + 1;
+        }
+        EXPECT_GE(addresses, 3) << rows.out;
+    }
+}
+
 TEST_F(CommandLinePager, VerifyPassesThenNamesTheFieldChangedBehindIt) {
     start_pager({});
     const e2e::CommandRun wide =
