@@ -5,10 +5,13 @@
 # licence) and --help and is hardened, a second packaging gives the same
 # files, the pages carry the source's date, and lintian (when installed)
 # finds nothing.
-#   package_test.sh <build folder> <installed-files.txt>
+#   package_test.sh <build folder> <installed-files.txt> [hardened|instrumented]
+# A sanitizer or fuzzer build is instrumented, not hardened: its programs are
+# not held to the hardening check.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 expected=$2
+hardening=${3:-hardened}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
@@ -60,7 +63,7 @@ for program in wideedit alphaedit pagersim pagermenu pagersetup; do
   [[ $help == Usage:* ]] || fail "$program --help says: $(head -1 <<<"$help")"
   # Control-flow protection is left out: its mark needs the C runtime built
   # with it, which Debian 12's is not.
-  if command -v hardening-check >/dev/null; then
+  if [ "$hardening" = hardened ] && command -v hardening-check >/dev/null; then
     hardening-check --nocfprotection "$path" >"$scratch/hardening.txt" 2>&1 || fail "$(cat "$scratch/hardening.txt")"
   fi
 done
